@@ -1,0 +1,62 @@
+#pragma once
+
+#include "os_file.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trasa {
+
+// Called before every text-file operation; a test throws from it to make that operation fail.
+class IoProbe {
+public:
+    virtual ~IoProbe() = default;
+    virtual void beforeOperation() = 0;
+};
+
+// A text file opened for reading, streamed through a buffer.
+// A line ends at LF or CR LF; a CR not followed by LF is dropped. Byte 26 ends the text when it is
+// the first byte of the file or the first byte after a line end.
+class TextReader {
+public:
+    explicit TextReader(const std::filesystem::path& path, IoProbe* probe = nullptr);
+
+    bool eof();
+    // Reads the next line without its line end. A line longer than `limit` is not read whole:
+    // reading stops after its first limit + 1 characters and the result is false.
+    bool readLine(std::string& line, std::size_t limit);
+    // The file is released even when closing fails.
+    void close();
+
+private:
+    int peek();
+    void probe();
+
+    OsFile file_;
+    IoProbe* probe_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+};
+
+// A text file created for writing, buffered; lines end with CR LF.
+class TextWriter {
+public:
+    explicit TextWriter(const std::filesystem::path& path, IoProbe* probe = nullptr);
+
+    void writeLine(std::string_view text);
+    // Writes what is buffered and releases the file, which is released even when that fails.
+    void close();
+
+private:
+    void flush();
+    void probe();
+
+    OsFile file_;
+    IoProbe* probe_;
+    std::string buffer_;
+};
+
+} // namespace trasa
