@@ -1,0 +1,148 @@
+#include "core_rows.h"
+
+#include "io_error.h"
+#include "map_reader.h"
+#include "maps.h"
+#include "measure.h"
+#include "route.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace trasa::bench {
+
+namespace {
+
+constexpr int kFailingRuns = 1000;
+
+void ignoreLine(std::string_view) {}
+void ignoreDimensions(int, int) {}
+
+void writeFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Makes the operation after the first `allowed` ones fail.
+class FailingProbe : public IoProbe {
+public:
+    FailingProbe(int allowed, int errorCode) : allowed_(allowed), errorCode_(errorCode) {}
+    void beforeOperation() override {
+        if (allowed_-- == 0)
+            throw EInOutError(errorCode_);
+    }
+
+private:
+    int allowed_;
+    int errorCode_;
+};
+
+Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& settings) {
+    const auto mapPath = folder.path() / (map.name + ".txt");
+    const auto corePath = folder.path() / "core.txt";
+    const auto plainPath = folder.path() / "plain.txt";
+    writeFile(mapPath, map.text);
+
+    const auto grid = std::make_unique<Grid>();
+    std::vector<std::string> moves;
+    const MapInfo info = readMap(*grid, mapPath, ignoreLine, ignoreDimensions);
+    traceRoute(*grid, info.start, corePath,
+               [&moves](std::string_view line) { moves.emplace_back(line); });
+
+    const auto core = [&] {
+        const MapInfo read = readMap(*grid, mapPath, ignoreLine, ignoreDimensions);
+        traceRoute(*grid, read.start, corePath, ignoreLine);
+    };
+    // The same bytes read line by line and the same move lines written, with the standard
+    // library's buffered streams.
+    const auto plain = [&] {
+        std::ifstream in(mapPath, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+        }
+        std::ofstream out(plainPath, std::ios::binary | std::ios::trunc);
+        for (const auto& move : moves)
+            out << move << "\r\n";
+    };
+    const PairedTimes times = pairedMedians(settings.timedRuns, core, plain);
+    const double ratio = times.first / times.second;
+    return {"Core run (readMap + traceRoute) against plain file I/O, " + map.name + " 260 × 260, " +
+                std::to_string(moves.size()) + " moves",
+            fixed(ratio) + " (" + fixed(times.first) + " ms against " + fixed(times.second) +
+                " ms)",
+            "< 2", ratio < 2, true};
+}
+
+Row openFilesRow(const std::string& failure, const std::function<void()>& failingRun) {
+    const auto before = openFileCount();
+    for (int i = 0; i < kFailingRuns; ++i) {
+        try {
+            failingRun();
+        } catch (const EInOutError&) {
+            continue;
+        }
+        throw std::logic_error("a run meant to fail succeeded: " + failure);
+    }
+    const auto after = openFileCount();
+    Row row{"Open files after 1,000 failing core runs: " + failure, "", "unchanged", true};
+    if (before && after) {
+        row.result = std::to_string(*before) + " before, " + std::to_string(*after) + " after";
+        row.met = *before == *after;
+    } else {
+        row.result = "not measured (no /proc/self/fd)";
+    }
+    return row;
+}
+
+std::vector<Row> openFilesRows(const TempFolder& folder) {
+    const auto mapPath = folder.path() / "small.txt";
+    const auto movePath = folder.path() / "a.txt";
+    writeFile(mapPath, "S::C\r\nXXXX\r\n");
+    const auto grid = std::make_unique<Grid>();
+    const auto read = [&](IoProbe* probe) {
+        return readMap(*grid, mapPath, ignoreLine, ignoreDimensions, probe);
+    };
+
+    std::vector<Row> rows;
+    rows.push_back(openFilesRow("missing map file", [&] {
+        readMap(*grid, folder.path() / "missing.txt", ignoreLine, ignoreDimensions);
+    }));
+    rows.push_back(openFilesRow("move file in a missing folder", [&] {
+        traceRoute(*grid, read(nullptr).start, folder.path() / "missing" / "a.txt", ignoreLine);
+    }));
+    rows.push_back(openFilesRow("reading fails after the map file is opened", [&] {
+        FailingProbe probe(1, 100);
+        read(&probe);
+    }));
+    rows.push_back(openFilesRow("writing fails after the move file is created", [&] {
+        FailingProbe probe(1, 101);
+        traceRoute(*grid, read(nullptr).start, movePath, ignoreLine, &probe);
+    }));
+    return rows;
+}
+
+} // namespace
+
+std::vector<Row> coreRows(const Settings& settings) {
+    const TempFolder folder;
+    std::vector<Row> rows;
+    for (const auto& map : generatedMaps())
+        rows.push_back(speedRow(map, folder, settings));
+    for (auto& row : openFilesRows(folder))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+} // namespace trasa::bench

@@ -1,0 +1,63 @@
+#include "measure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace trasa::bench {
+
+namespace {
+
+double millisecondsOf(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+TempFolder::TempFolder()
+    : path_(std::filesystem::temp_directory_path() /
+            ("trasa-bench-" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+PairedTimes pairedMedians(int runs, const std::function<void()>& first,
+                          const std::function<void()>& second) {
+    first();
+    second();
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int i = 0; i < runs; ++i) {
+        firstTimes.push_back(millisecondsOf(first));
+        secondTimes.push_back(millisecondsOf(second));
+    }
+    return {median(firstTimes), median(secondTimes)};
+}
+
+std::optional<int> openFileCount() {
+    std::error_code error;
+    std::filesystem::directory_iterator entries("/proc/self/fd", error);
+    if (error)
+        return std::nullopt;
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+} // namespace trasa::bench

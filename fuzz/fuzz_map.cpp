@@ -1,0 +1,241 @@
+// Feeds arbitrary bytes as a map file through readMap and traceRoute and aborts when a result
+// contradicts what the bytes say.
+#include "grid.h"
+#include "map_reader.h"
+#include "route.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using trasa::Grid;
+using trasa::kMaxIndex;
+using trasa::Position;
+namespace code = trasa::code;
+
+void check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "broken invariant: %s\n", what);
+        std::abort();
+    }
+}
+
+// The lines of a map file, read here without the core's reader.
+std::vector<std::string> splitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool inLine = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (!inLine && c == 26)
+            break;
+        inLine = true;
+        if (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+            i += c == '\r' ? 1 : 0;
+            lines.push_back(std::move(line));
+            line.clear();
+            inLine = false;
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    if (inLine)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+// How many lines the reader stores: all of them, or those before the first that does not fit.
+std::size_t fittingLines(const std::vector<std::string>& lines) {
+    std::size_t count = 0;
+    while (count < lines.size() && count < kMaxIndex && lines[count].size() <= kMaxIndex)
+        ++count;
+    return count;
+}
+
+bool sameCells(const Grid& a, const Grid& b) {
+    static_assert(std::has_unique_object_representations_v<Grid>);
+    return std::memcmp(&a, &b, sizeof(Grid)) == 0;
+}
+
+// The grid that reading `count` lines into `before` must give.
+std::unique_ptr<Grid> withLines(const Grid& before, const std::vector<std::string>& lines,
+                                std::size_t count) {
+    auto grid = std::make_unique<Grid>(before);
+    for (std::size_t y = 0; y < count; ++y) {
+        for (std::size_t x = 0; x < lines[y].size(); ++x)
+            grid->set({static_cast<int>(x + 1), static_cast<int>(y + 1)}, lines[y][x]);
+    }
+    return grid;
+}
+
+void checkListing(const std::vector<std::string>& listing, const std::vector<std::string>& lines) {
+    check(listing.size() == lines.size(), "one listing line per map line");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(lines[i].size()) - static_cast<int>(i);
+        check(listing[i] == std::to_string(number) + ' ' + lines[i], "listing line");
+    }
+}
+
+Position lastStart(const std::vector<std::string>& lines) {
+    Position start;
+    for (std::size_t y = 0; y < lines.size(); ++y) {
+        for (std::size_t x = 0; x < lines[y].size(); ++x) {
+            if (lines[y][x] == code::Start)
+                start = {static_cast<int>(x + 1), static_cast<int>(y + 1)};
+        }
+    }
+    return start;
+}
+
+int component(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    check(text.size() == 1 && text[0] >= '0' && text[0] <= '2', "move number is -?[0-2]");
+    const int value = text[0] - '0';
+    check(!negative || value != 0, "no minus sign on 0");
+    return negative ? -value : value;
+}
+
+// The steps that the move lines add up to, checked step by step.
+std::vector<Position> stepsOf(const std::vector<std::string>& moves) {
+    std::vector<Position> steps;
+    Position step;
+    for (const auto& line : moves) {
+        const auto comma = line.find(',');
+        check(comma != std::string::npos, "move line holds a comma");
+        const std::string_view text(line);
+        step.x += component(text.substr(0, comma));
+        step.y -= component(text.substr(comma + 1));
+        check(step.x >= -1 && step.x <= 1 && step.y >= -1 && step.y <= 1,
+              "step components in -1..1");
+        check(step != Position{}, "step is not (0, 0)");
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Walks the moves from the start: each route step enters a ":" not entered before and marks it
+// "N", a last step may instead enter a "C" and mark it "Q"; nothing else may change.
+void checkTrace(const Grid& before, const Grid& after, Position start,
+                const std::vector<Position>& steps) {
+    auto expected = std::make_unique<Grid>(before);
+    Position at = start;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        at = {at.x + steps[i].x, at.y + steps[i].y};
+        check(Grid::contains(at), "route stays in the grid");
+        const bool last = i + 1 == steps.size();
+        if (expected->at(at) == code::Route) {
+            expected->set(at, code::Driven);
+        } else {
+            check(last && expected->at(at) == code::Goal, "moves enter route cells, then a goal");
+            expected->set(at, code::GoalEntry);
+        }
+    }
+    check(sameCells(*expected, after), "marks exactly where the moves went");
+}
+
+void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& mapPath,
+             const std::filesystem::path& movePath) {
+    const std::vector<std::string> lines = splitLines(bytes);
+    const auto beforeReading = std::make_unique<Grid>(grid);
+    std::vector<std::string> listing;
+    int reportedWidth = -1;
+    int reportedRows = -1;
+    trasa::MapInfo info;
+    try {
+        info = trasa::readMap(
+            grid, mapPath, [&](std::string_view line) { listing.emplace_back(line); },
+            [&](int width, int rows) {
+                reportedWidth = width;
+                reportedRows = rows;
+            });
+    } catch (const trasa::MapTooLargeError& error) {
+        check(fittingLines(lines) < lines.size(), "a map that fits is not refused");
+        check(std::string_view(error.what()) ==
+                  "Mapa je příliš velká: nejvýše 260 řádků po 260 znacích",
+              "refusal message");
+        check(sameCells(*withLines(*beforeReading, lines, fittingLines(lines)), grid),
+              "the lines before the refused one are stored");
+        return;
+    }
+    check(fittingLines(lines) == lines.size(), "an oversize map is refused");
+    check(info.rows >= 0 && info.rows <= kMaxIndex, "rows within 0..260");
+    check(info.width >= 0 && info.width <= kMaxIndex, "width within 0..260");
+    check(static_cast<std::size_t>(info.rows) == lines.size(), "rows");
+    check(info.width == (lines.empty() ? 0 : static_cast<int>(lines.back().size())), "width");
+    check(reportedWidth == info.width && reportedRows == info.rows, "reported dimensions");
+    check(info.start == lastStart(lines), "start cell");
+    checkListing(listing, lines);
+    check(sameCells(*withLines(*beforeReading, lines, lines.size()), grid),
+          "the lines' cells hold their characters, all others are unchanged");
+
+    const auto beforeTrace = std::make_unique<Grid>(grid);
+    std::vector<std::string> moves;
+    trasa::traceRoute(grid, info.start, movePath,
+                      [&](std::string_view line) { moves.emplace_back(line); });
+    std::string expected;
+    for (const auto& move : moves)
+        expected += move + "\r\n";
+    check(readFile(movePath) == expected, "move file holds the moves joined with CR LF");
+    checkTrace(*beforeTrace, grid, info.start, stepsOf(moves));
+}
+
+// A folder of this process for the map and move files, removed at exit.
+class Workspace {
+public:
+    Workspace()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("trasa-fuzz-" + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(folder_);
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    std::filesystem::path mapPath() const { return folder_ / "mapa.txt"; }
+    std::filesystem::path movePath() const { return folder_ / "a.txt"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Workspace workspace;
+    // Kept across inputs, as the program keeps its grid across runs.
+    static const auto leftover = std::make_unique<Grid>();
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    {
+        std::ofstream out(workspace.mapPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        check(out.good(), "map file written");
+    }
+    const auto fresh = std::make_unique<Grid>();
+    runOnce(*fresh, bytes, workspace.mapPath(), workspace.movePath());
+    runOnce(*leftover, bytes, workspace.mapPath(), workspace.movePath());
+    return 0;
+}

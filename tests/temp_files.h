@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A temporary folder for the files of one test, removed with it.
+class TempFiles {
+public:
+    std::filesystem::path path(const char* name) const {
+        return std::filesystem::path(dir_.path().toStdU16String()) / name;
+    }
+    // Writes the bytes exactly as given, without line-end translation.
+    std::filesystem::path write(const char* name, const QByteArray& bytes) const {
+        const auto file = path(name);
+        std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
+        return file;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The file's bytes; empty when there is no such file.
+inline QByteArray readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return QByteArray::fromStdString(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}

@@ -1,0 +1,152 @@
+#include "application.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+struct ErrorBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs `handler` through the application object and reads the error box it shows, if any.
+ErrorBox runHandlerReadingBox(const std::function<void()>& handler) {
+    ErrorBox seen;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            box->accept();
+        }
+    });
+    timer.start(0);
+    TApplication::runHandler(handler);
+    return seen;
+}
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorTextEndsInAFullStop_data();
+    void errorTextEndsInAFullStop();
+    void programTitleFromTheExecutable_data();
+    void programTitleFromTheExecutable();
+    void failingHandlerShowsTheErrorBox();
+    void handlerThatSucceedsShowsNothing();
+    void missingWindowsFontsHaveLookAlikes_data();
+    void missingWindowsFontsHaveLookAlikes();
+};
+
+void TestApplication::errorTextEndsInAFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 112"
+                           << "I/O error 112.";
+    QTest::newRow("full stop") << "Hotovo."
+                               << "Hotovo.";
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("space") << "a "
+                           << "a ";
+    QTest::newRow("hyphen, below the full stop") << "a-"
+                                                 << "a-";
+    QTest::newRow("slash, just above it") << "a/"
+                                          << "a/.";
+    QTest::newRow("exclamation mark") << "Pozor!"
+                                      << "Pozor!";
+    QTest::newRow("closing parenthesis") << "(a)"
+                                         << "(a)";
+    QTest::newRow("Czech letter") << "Mapa je příliš velká"
+                                  << "Mapa je příliš velká.";
+}
+
+void TestApplication::errorTextEndsInAFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplication::errorText(message), shown);
+}
+
+void TestApplication::programTitleFromTheExecutable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/trasa"
+                           << "trasa";
+    QTest::newRow("upper case with extension") << "C:/Program Files/TRASA.EXE"
+                                               << "Trasa";
+    QTest::newRow("mixed case") << "/opt/TrAsA"
+                                << "Trasa";
+    QTest::newRow("from the first full stop") << "/x.y/Trasa.v2.exe"
+                                              << "Trasa";
+    QTest::newRow("Czech letters") << "/bin/ŽLUŤÁSEK.EXE"
+                                   << "Žluťásek";
+    QTest::newRow("no folder") << "mapa"
+                               << "mapa";
+    QTest::newRow("starting with a full stop") << "/bin/.trasa"
+                                               << "";
+}
+
+void TestApplication::programTitleFromTheExecutable() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::programTitle(path), title);
+}
+
+void TestApplication::failingHandlerShowsTheErrorBox() {
+    const ErrorBox box = runHandlerReadingBox(
+        [] { throw std::runtime_error("Soubor s trasou nesmí být soubor mapy"); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("Soubor s trasou nesmí být soubor mapy."));
+    QCOMPARE(box.title, QStringLiteral("tst_application"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    // The program goes on: the next handler runs and reports again.
+    QCOMPARE(runHandlerReadingBox([] { throw std::runtime_error("I/O error 32"); }).text,
+             QStringLiteral("I/O error 32."));
+}
+
+void TestApplication::handlerThatSucceedsShowsNothing() {
+    bool ran = false;
+    QVERIFY(!runHandlerReadingBox([&ran] { ran = true; }).shown);
+    QVERIFY(ran);
+}
+
+void TestApplication::missingWindowsFontsHaveLookAlikes_data() {
+    QTest::addColumn<QString>("designed");
+    QTest::addColumn<QString>("lookAlike");
+    QTest::newRow("controls") << "Comic Sans MS"
+                              << "Comic Neue";
+    QTest::newRow("listing") << "Courier"
+                             << "Liberation Mono";
+    QTest::newRow("window") << "MS Sans Serif"
+                            << "Liberation Sans";
+}
+
+void TestApplication::missingWindowsFontsHaveLookAlikes() {
+    QFETCH(QString, designed);
+    QFETCH(QString, lookAlike);
+    const QString drawnWith = QFontInfo(QFont(designed)).family();
+    QVERIFY2(drawnWith == designed || drawnWith == lookAlike, qPrintable(drawnWith));
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

@@ -1,0 +1,284 @@
+#include "counting_probe.h"
+#include "grid_rows.h"
+#include "io_error.h"
+#include "open_files.h"
+#include "run_recorder.h"
+#include "temp_files.h"
+
+#include <QScopeGuard>
+#include <QTest>
+
+using trasa::EInOutError;
+using trasa::Grid;
+using trasa::Position;
+
+namespace {
+
+QByteArray lines(const QByteArrayList& rows) {
+    return rows.join("\r\n") + "\r\n";
+}
+
+// Two lines, three route steps and a goal step.
+const QByteArrayList kMap{"S::C", "XX:X"};
+const QByteArrayList kMoves{"1,0", "0,-1", "-1,2", "1,-1"};
+const QList<std::pair<Position, char>> kMarks{
+    {{2, 1}, 'N'}, {{3, 2}, 'N'}, {{3, 1}, 'N'}, {{4, 1}, 'Q'}};
+
+// A route winding right and left through `routeRows` rows of 259 cells, without a goal.
+QByteArray serpentine(int routeRows) {
+    constexpr int width = 259;
+    QByteArrayList rows;
+    for (int r = 0; r < routeRows; ++r) {
+        if (r > 0) {
+            const bool atRight = r % 2 == 1;
+            rows.append(atRight ? QByteArray(width - 1, 'X') + ':'
+                                : ':' + QByteArray(width - 1, 'X'));
+        }
+        rows.append(QByteArray(width, ':'));
+    }
+    rows[0][0] = 'S';
+    return lines(rows);
+}
+
+int countCells(const Grid& grid, char c) {
+    int count = 0;
+    for (int y = 0; y <= trasa::kMaxIndex; ++y)
+        count += int(wholeRow(grid, y).count(c));
+    return count;
+}
+
+} // namespace
+
+class TestFailures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messages_data();
+    void messages();
+    void failingOperation_data();
+    void failingOperation();
+    void mapNotOpened_data();
+    void mapNotOpened();
+    void movesNotCreated_data();
+    void movesNotCreated();
+    void diskFull_data();
+    void diskFull();
+};
+
+void TestFailures::messages_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("2") << 2 << QByteArray("File not found");
+    QTest::newRow("3") << 3 << QByteArray("Invalid filename");
+    QTest::newRow("4") << 4 << QByteArray("Too many open files");
+    QTest::newRow("5") << 5 << QByteArray("File access denied");
+    QTest::newRow("100") << 100 << QByteArray("Read beyond end of file");
+    QTest::newRow("101") << 101 << QByteArray("Disk full");
+    QTest::newRow("106") << 106 << QByteArray("Invalid numeric input");
+    QTest::newRow("32") << 32 << QByteArray("I/O error 32");
+    QTest::newRow("112") << 112 << QByteArray("I/O error 112");
+    QTest::newRow("0") << 0 << QByteArray("I/O error 0");
+    QTest::newRow("-1") << -1 << QByteArray("I/O error -1");
+}
+
+void TestFailures::messages() {
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    QCOMPARE(QByteArray::fromStdString(trasa::ioErrorMessage(code)), message);
+    const EInOutError error(code);
+    QCOMPARE(error.errorCode(), code);
+    QCOMPARE(QByteArray(error.what()), message);
+}
+
+// The run's text-file operations in order; the row fails the one numbered failAt.
+void TestFailures::failingOperation_data() {
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("dimensions");
+    QTest::addColumn<int>("moves");
+
+    QTest::newRow("open map") << 1 << 0 << false << 0;
+    QTest::newRow("end test before line 1") << 2 << 0 << false << 0;
+    QTest::newRow("read line 1") << 3 << 0 << false << 0;
+    QTest::newRow("end test before line 2") << 4 << 1 << false << 0;
+    QTest::newRow("read line 2") << 5 << 1 << false << 0;
+    QTest::newRow("end test after line 2") << 6 << 2 << false << 0;
+    QTest::newRow("close map") << 7 << 2 << true << 0;
+    QTest::newRow("create move file") << 8 << 2 << true << 0;
+    QTest::newRow("write move 1") << 9 << 2 << true << 0;
+    QTest::newRow("write move 2") << 10 << 2 << true << 1;
+    QTest::newRow("write move 3") << 11 << 2 << true << 2;
+    QTest::newRow("write goal move") << 12 << 2 << true << 3;
+    QTest::newRow("close move file") << 13 << 2 << true << 4;
+    QTest::newRow("none: the run completes") << 14 << 2 << true << 4;
+}
+
+void TestFailures::failingOperation() {
+    QFETCH(int, failAt);
+    QFETCH(int, listed);
+    QFETCH(bool, dimensions);
+    QFETCH(int, moves);
+    const bool completes = failAt == 14;
+    TempFiles files;
+    const auto mapPath = files.write("map.txt", lines(kMap));
+    const auto movePath = files.path("a.txt");
+    Grid grid;
+    RunRecorder run;
+    CountingProbe probe(failAt);
+    const int openBefore = openFileCount();
+
+    try {
+        run.run(grid, mapPath, movePath, &probe);
+        QVERIFY2(completes, "no failure");
+        QCOMPARE(probe.count(), failAt - 1);
+    } catch (const EInOutError& error) {
+        QVERIFY2(!completes, error.what());
+        QCOMPARE(error.errorCode(), CountingProbe::kInjectedError);
+        QCOMPARE(error.what(), "I/O error 29");
+        QCOMPARE(probe.count(), failAt);
+    }
+
+    QCOMPARE(run.listing, (QByteArrayList{"4 S::C", "3 XX:X"}.first(listed)));
+    QCOMPARE(run.dimensionsCalls, dimensions ? 1 : 0);
+    QCOMPARE(run.moves, kMoves.first(moves));
+    Grid expected;
+    draw(expected, kMap.first(listed));
+    for (const auto& [cell, mark] : kMarks.first(moves))
+        expected.set(cell, mark);
+    for (int y = 0; y <= 3; ++y)
+        QCOMPARE(wholeRow(grid, y), wholeRow(expected, y));
+    const QByteArray written = lines(kMoves.first(moves));
+    const QByteArray moveFile = readBytes(movePath);
+    if (completes)
+        QCOMPARE(moveFile, written);
+    else
+        QVERIFY2(written.startsWith(moveFile), moveFile.constData());
+
+    if (openBefore < 0)
+        QSKIP("open files cannot be counted here");
+    QCOMPARE(openFileCount(), openBefore);
+}
+
+void TestFailures::mapNotOpened_data() {
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("missing file") << "none.txt" << 2 << QByteArray("File not found");
+    QTest::newRow("missing folder") << "none/map.txt" << 3 << QByteArray("Invalid filename");
+    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
+}
+
+void TestFailures::mapNotOpened() {
+    QFETCH(QString, mapName);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    TempFiles files;
+    std::filesystem::create_directory(files.path("folder"));
+    Grid grid;
+    RunRecorder run;
+    const int openBefore = openFileCount();
+
+    try {
+        run.run(grid, files.path(qPrintable(mapName)), files.path("a.txt"));
+        QFAIL("no failure");
+    } catch (const EInOutError& error) {
+        QCOMPARE(error.errorCode(), code);
+        QCOMPARE(QByteArray(error.what()), message);
+    }
+
+    QVERIFY(run.listing.isEmpty());
+    QCOMPARE(run.dimensionsCalls, 0);
+    QVERIFY(!std::filesystem::exists(files.path("a.txt")));
+    if (openBefore < 0)
+        QSKIP("open files cannot be counted here");
+    QCOMPARE(openFileCount(), openBefore);
+}
+
+void TestFailures::movesNotCreated_data() {
+    QTest::addColumn<QString>("moveName");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("missing folder") << "none/a.txt" << 3 << QByteArray("Invalid filename");
+    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
+}
+
+void TestFailures::movesNotCreated() {
+    QFETCH(QString, moveName);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    TempFiles files;
+    std::filesystem::create_directory(files.path("folder"));
+    const auto mapPath = files.write("map.txt", lines(kMap));
+    Grid grid;
+    RunRecorder run;
+    const int openBefore = openFileCount();
+
+    try {
+        run.run(grid, mapPath, files.path(qPrintable(moveName)));
+        QFAIL("no failure");
+    } catch (const EInOutError& error) {
+        QCOMPARE(error.errorCode(), code);
+        QCOMPARE(QByteArray(error.what()), message);
+    }
+
+    QCOMPARE(run.listing.size(), 2);
+    QCOMPARE(run.dimensionsCalls, 1);
+    QVERIFY(run.moves.isEmpty());
+    QCOMPARE(cells(grid, 1, 1, 4), kMap[0]);
+    QCOMPARE(cells(grid, 2, 1, 4), kMap[1]);
+    if (openBefore < 0)
+        QSKIP("open files cannot be counted here");
+    QCOMPARE(openFileCount(), openBefore);
+}
+
+// A full disk fails the write that overflows the buffer, or else the closing.
+void TestFailures::diskFull_data() {
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<bool>("atWrite");
+
+    QTest::newRow("few lines: at the close") << lines(kMap) << false;
+    QTest::newRow("many lines: at a write") << serpentine(60) << true;
+}
+
+void TestFailures::diskFull() {
+    QFETCH(QByteArray, map);
+    QFETCH(bool, atWrite);
+    const std::filesystem::path full = "/dev/full";
+    if (!std::filesystem::exists(full))
+        QSKIP("no /dev/full here");
+    TempFiles files;
+    const auto mapPath = files.write("map.txt", map);
+    Grid reference;
+    RunRecorder complete;
+    complete.run(reference, mapPath, files.path("a.txt"));
+    Grid grid;
+    RunRecorder run;
+    const int openBefore = openFileCount();
+
+    try {
+        run.run(grid, mapPath, full);
+        QFAIL("no failure");
+    } catch (const EInOutError& error) {
+        QCOMPARE(error.errorCode(), 112);
+        QCOMPARE(error.what(), "I/O error 112");
+    }
+
+    if (atWrite) {
+        QVERIFY(run.moves.size() > 0);
+        QVERIFY(run.moves.size() < complete.moves.size());
+        QCOMPARE(run.moves, complete.moves.first(run.moves.size()));
+        // The failing step is neither listed nor marked.
+        QCOMPARE(countCells(grid, 'N'), run.moves.size());
+    } else {
+        QCOMPARE(run.moves, complete.moves);
+        for (int y = 0; y <= 3; ++y)
+            QCOMPARE(wholeRow(grid, y), wholeRow(reference, y));
+    }
+    QCOMPARE(openFileCount(), openBefore);
+}
+
+QTEST_APPLESS_MAIN(TestFailures)
+#include "tst_failures.moc"

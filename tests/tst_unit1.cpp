@@ -1,0 +1,625 @@
+#include "Unit1.h"
+#include "application.h"
+#include "cp1250.h"
+#include "io_error.h"
+#include "map_reader.h"
+#include "route.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The first example map: a cut corner, four rows of four.
+const QByteArray kCorner = "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n";
+const QString kCornerListing = QStringLiteral("4 S::X\n3 XX:X\n2 XX:X\n1 XXCX");
+const QString kCornerMoves = QStringLiteral("1,0\n0,-1\n-1,0\n0,0");
+
+// The second: a straight route in one row.
+const QByteArray kStraight = "S:::C\n";
+const QString kStraightListing = QStringLiteral("5 S:::C");
+const QString kStraightMoves = QStringLiteral("1,0\n0,0\n0,0\n0,0");
+
+// A route that winds through 259 rows of 259 cells, long enough to fill any write buffer.
+QByteArray windingMap() {
+    constexpr int kSide = 259;
+    QByteArray map;
+    for (int y = 1; y <= kSide; ++y) {
+        QByteArray row(kSide, 'X');
+        if (y % 2 == 1)
+            row.fill(':');
+        else
+            row[y % 4 == 2 ? kSide - 1 : 0] = ':';
+        if (y == 1)
+            row[0] = 'S';
+        map += row + '\n';
+    }
+    return map;
+}
+
+// What a memo holding `text` shows after the lines have been appended one by one.
+QString appendedOneByOne(const QString& text, const QStringList& lines) {
+    QPlainTextEdit memo;
+    memo.setPlainText(text);
+    for (const QString& line : lines)
+        memo.appendPlainText(line);
+    return memo.toPlainText();
+}
+
+// Types ASCII text into a memo, a line end as the Return key.
+void type(QPlainTextEdit* memo, const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, lines[i]);
+    }
+}
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+// Clicks `button` and, while the modal widget that it opens is up, hands that widget to `act`;
+// whatever `act` leaves open is closed. `act` is not called when nothing modal opens.
+void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&act] {
+        act(QApplication::activeModalWidget());
+        if (QWidget* left = QApplication::activeModalWidget())
+            left->close();
+    });
+    timer.start(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void decodesWindows1250_data();
+    void decodesWindows1250();
+
+    void startsWithTheDesignedState();
+    void controlsStandWhereDesigned_data();
+    void controlsStandWhereDesigned();
+    void labelsFitTheirCaptions();
+    void tabVisitsTheControlsInDesignedOrder();
+
+    void startRunListsTracesAndWrites();
+    void secondRunListsOnlyItsMapButKeepsAllMoves();
+    void typedTextBeforeARun_data();
+    void typedTextBeforeARun();
+    void mapWithoutLines();
+    void listingShowsCentralEuropeanLetters();
+
+    void failedRunKeepsWhatWasDoneBefore_data();
+    void failedRunKeepsWhatWasDoneBefore();
+    void fullDiskKeepsTheMovesWrittenBefore();
+
+    void openDialogChoosesTheMapFile();
+    void saveDialogChoosesTheMoveFile_data();
+    void saveDialogChoosesTheMoveFile();
+    void saveDialogStartsFromTheLastChoice();
+    void fontDialogChangesTheListingOnly();
+    void cancelledDialogChangesNothing_data();
+    void cancelledDialogChangesNothing();
+
+    void closingTheWindowEndsTheProgram_data();
+    void closingTheWindowEndsTheProgram();
+
+private:
+    QString file(const QString& name) const { return dir_->filePath(name); }
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+    static QByteArray readFile(const QString& path);
+    void setPaths(const QString& mapPath, const QString& movePath);
+    // Clicks Start; the text of the error box that the run shows (closed again), empty if none.
+    QString clickStart();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestUnit1::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestUnit1::cleanup() {
+    form_.reset();
+    dir_.reset();
+}
+
+QString TestUnit1::writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = file(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray TestUnit1::readFile(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
+}
+
+void TestUnit1::setPaths(const QString& mapPath, const QString& movePath) {
+    form_->edVstup->setText(mapPath);
+    form_->edTXT->setText(movePath);
+}
+
+QString TestUnit1::clickStart() {
+    QString shown;
+    clickWithModal(form_->btStart, [&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    return shown;
+}
+
+void TestUnit1::decodesWindows1250_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ASCII") << 0x41 << QStringLiteral("A");
+    QTest::newRow("zero") << 0x00 << QString(QChar(0));
+    QTest::newRow("Š") << 0x8A << QStringLiteral("Š");
+    QTest::newRow("Ž") << 0x8E << QStringLiteral("Ž");
+    QTest::newRow("š") << 0x9A << QStringLiteral("š");
+    QTest::newRow("ž") << 0x9E << QStringLiteral("ž");
+    QTest::newRow("Č") << 0xC8 << QStringLiteral("Č");
+    QTest::newRow("č") << 0xE8 << QStringLiteral("č");
+    QTest::newRow("ě") << 0xEC << QStringLiteral("ě");
+    QTest::newRow("ř") << 0xF8 << QStringLiteral("ř");
+    QTest::newRow("ů") << 0xF9 << QStringLiteral("ů");
+    QTest::newRow("euro") << 0x80 << QStringLiteral("€");
+    QTest::newRow("last byte") << 0xFF << QStringLiteral("˙");
+    QTest::newRow("undefined 0x81") << 0x81 << QString(QChar(0xFFFD));
+    QTest::newRow("undefined 0x98") << 0x98 << QString(QChar(0xFFFD));
+}
+
+void TestUnit1::decodesWindows1250() {
+    QFETCH(int, byte);
+    QFETCH(QString, expected);
+    const std::string bytes{'<', static_cast<char>(byte), '>'};
+    QCOMPARE(trasa::fromCp1250(bytes), u'<' + expected + u'>');
+}
+
+void TestUnit1::startsWithTheDesignedState() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form_->frameGeometry(), QRect(158, 145, 1088, 692));
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(form_->Memo2->toPlainText(), QString());
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy :"));
+    QCOMPARE(form_->edVstup->text(), QStringLiteral("C:\\02\\mapa01.txt"));
+    QCOMPARE(form_->edTXT->text(), QStringLiteral("C:\\02\\a.txt"));
+    QVERIFY(!form_->edVstup->isEnabled());
+    QVERIFY(!form_->edTXT->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), form_->btFont);
+
+    const QFont listing = form_->Memo1->font();
+    QCOMPARE(listing.family(), QStringLiteral("Courier"));
+    QCOMPARE(listing.pointSize(), 10);
+    QVERIFY(listing.bold());
+    QCOMPARE(QFontInfo(listing).pixelSize(), 13);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form_->btFont, form_->edVstup, form_->btJinaMapa, form_->btStart, form_->lbRozmer,
+             form_->lbPopisek, form_->btKonec, form_->lbPopisek2, form_->edTXT, form_->Button1,
+             form_->Button2}) {
+        QCOMPARE(control->font().family(), QStringLiteral("Comic Sans MS"));
+        QCOMPARE(control->font().pointSize(), 8);
+        QVERIFY(!control->font().bold());
+        QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
+    }
+    QCOMPARE(form_->Memo2->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(form_->Memo2->font()).pixelSize(), 11);
+}
+
+void TestUnit1::controlsStandWhereDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Memo1") << "Memo1" << QRect(8, 8, 769, 649) << QString();
+    QTest::newRow("btStart") << "btStart" << QRect(784, 8, 289, 57) << "Start";
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(784, 72, 289, 169) << QString();
+    QTest::newRow("edVstup") << "edVstup" << QRect(880, 88, 185, 23) << "C:\\02\\mapa01.txt";
+    QTest::newRow("btJinaMapa") << "btJinaMapa" << QRect(960, 120, 97, 33) << "Jiná mapa";
+    QTest::newRow("edTXT") << "edTXT" << QRect(879, 168, 186, 23) << "C:\\02\\a.txt";
+    QTest::newRow("Button1") << "Button1" << QRect(959, 200, 97, 33) << "Jiný soubor";
+    QTest::newRow("btFont") << "btFont" << QRect(784, 248, 289, 73) << "Změň font";
+    QTest::newRow("Button2") << "Button2" << QRect(784, 360, 289, 33)
+                             << "Zobrazit graficky (další okno)";
+    QTest::newRow("Memo2") << "Memo2" << QRect(784, 400, 145, 201) << QString();
+    QTest::newRow("btKonec") << "btKonec" << QRect(784, 608, 291, 49) << "Konec";
+}
+
+void TestUnit1::controlsStandWhereDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(form_->rect().contains(geometry));
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        QCOMPARE(edit->text(), caption);
+
+    // Resizing the window moves nothing.
+    form_->resize(600, 400);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestUnit1::labelsFitTheirCaptions() {
+    QCOMPARE(form_->lbPopisek->pos(), QPoint(792, 93));
+    QCOMPARE(form_->lbRozmer->pos(), QPoint(792, 128));
+    QCOMPARE(form_->lbPopisek2->pos(), QPoint(792, 173));
+    for (QLabel* label : {form_->lbPopisek, form_->lbRozmer, form_->lbPopisek2})
+        QCOMPARE(label->size(), label->sizeHint());
+
+    setPaths(writeFile(QStringLiteral("mapa.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(form_->lbRozmer->pos(), QPoint(792, 128));
+    QCOMPARE(form_->lbRozmer->size(), form_->lbRozmer->sizeHint());
+}
+
+void TestUnit1::tabVisitsTheControlsInDesignedOrder() {
+    const QStringList expected = {"Memo1",   "btJinaMapa", "btStart", "btKonec",
+                                  "Button1", "Memo2",      "Button2", "btFont"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+}
+
+void TestUnit1::startRunListsTracesAndWrites() {
+    // Non-ASCII names make sure that the paths reach the file system intact.
+    const QString movePath = file(QStringLiteral("trasa řídká.txt"));
+    setPaths(writeFile(QStringLiteral("mapa čtyři.txt"), kCorner), movePath);
+
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(form_->Memo1->toPlainText(), kCornerListing);
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves);
+    QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    QCOMPARE(readFile(form_->edVstup->text()), kCorner);
+    QCOMPARE(form_->edTXT->text(), movePath);
+}
+
+void TestUnit1::secondRunListsOnlyItsMapButKeepsAllMoves() {
+    const QString movePath = file(QStringLiteral("a.txt"));
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), movePath);
+    QCOMPARE(clickStart(), QString());
+    form_->edVstup->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(form_->Memo1->toPlainText(), kStraightListing);
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 5 x 1"));
+    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves + u'\n' + kStraightMoves);
+    QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
+}
+
+void TestUnit1::typedTextBeforeARun_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("one line") << QStringLiteral("moje poznamka");
+    QTest::newRow("ending in a line end") << QStringLiteral("poznamka\n");
+    QTest::newRow("with an empty line") << QStringLiteral("a\n\nb");
+}
+
+void TestUnit1::typedTextBeforeARun() {
+    QFETCH(QString, typed);
+    type(form_->Memo1, typed);
+    type(form_->Memo2, typed);
+    QCOMPARE(form_->Memo2->toPlainText(), typed);
+
+    setPaths(writeFile(QStringLiteral("mapa.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(form_->Memo1->toPlainText(), kCornerListing);
+    QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, kCornerMoves.split(u'\n')));
+}
+
+void TestUnit1::mapWithoutLines() {
+    const QString movePath = file(QStringLiteral("a.txt"));
+    setPaths(writeFile(QStringLiteral("empty.txt"), QByteArray()), movePath);
+    QCOMPARE(clickStart(), QString());
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 0 x 0"));
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(form_->Memo2->toPlainText(), QString());
+    QCOMPARE(readFile(movePath), QByteArray());
+}
+
+void TestUnit1::listingShowsCentralEuropeanLetters() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\n\x8A\x8E\xE8\xF8\x9E\x9A\xEC\xF9\r\n"),
+             file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("3 S:C\n7 ŠŽčřžšěů"));
+}
+
+void TestUnit1::failedRunKeepsWhatWasDoneBefore_data() {
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("moveName");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("mapRead");
+
+    const QString refused = QStringLiteral("Soubor s trasou nesmí být soubor mapy.");
+    QTest::newRow("map file missing") << "none.txt"
+                                      << "b-moves.txt"
+                                      << "File not found." << false;
+    QTest::newRow("move folder missing") << "b.txt"
+                                         << "missing/b-moves.txt"
+                                         << "Invalid filename." << true;
+    QTest::newRow("move file is the map") << "b.txt"
+                                          << "b.txt" << refused << true;
+    QTest::newRow("same map through .") << "b.txt"
+                                        << "./b.txt" << refused << true;
+    QTest::newRow("same map through ..") << "b.txt"
+                                         << "sub/../b.txt" << refused << true;
+    QTest::newRow("same map through a hard link") << "b.txt"
+                                                  << "hard.txt" << refused << true;
+#ifdef Q_OS_UNIX
+    QTest::newRow("same map through a symbolic link") << "b.txt"
+                                                      << "soft.txt" << refused << true;
+#endif
+}
+
+void TestUnit1::failedRunKeepsWhatWasDoneBefore() {
+    QFETCH(QString, mapName);
+    QFETCH(QString, moveName);
+    QFETCH(QString, error);
+    QFETCH(bool, mapRead);
+
+    const QString firstMoves = file(QStringLiteral("a-moves.txt"));
+    setPaths(writeFile(QStringLiteral("a.txt"), kCorner), firstMoves);
+    QCOMPARE(clickStart(), QString());
+
+    const QString secondMap = writeFile(QStringLiteral("b.txt"), kStraight);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    std::filesystem::create_hard_link(toPath(secondMap), toPath(file(QStringLiteral("hard.txt"))));
+#ifdef Q_OS_UNIX
+    std::filesystem::create_symlink(toPath(secondMap), toPath(file(QStringLiteral("soft.txt"))));
+#endif
+
+    setPaths(file(mapName), file(moveName));
+    QCOMPARE(clickStart(), error);
+
+    QCOMPARE(form_->Memo1->toPlainText(), mapRead ? kStraightListing : QString());
+    QCOMPARE(form_->lbRozmer->text(), mapRead ? QStringLiteral("Rozměr mapy : 5 x 1")
+                                              : QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves);
+    QCOMPARE(readFile(secondMap), kStraight);
+    QCOMPARE(readFile(firstMoves), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    QCOMPARE(form_->edVstup->text(), file(mapName));
+    QCOMPARE(form_->edTXT->text(), file(moveName));
+}
+
+void TestUnit1::fullDiskKeepsTheMovesWrittenBefore() {
+#ifdef Q_OS_LINUX
+    const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
+
+    // What the core hands out before the write fails, and what a complete run writes.
+    QStringList before;
+    trasa::Grid grid;
+    const trasa::MapInfo map = trasa::readMap(
+        grid, toPath(mapPath), [](std::string_view) {}, [](int, int) {});
+    const trasa::Grid fresh = grid;
+    try {
+        trasa::traceRoute(grid, map.start, "/dev/full",
+                          [&before](std::string_view line) { before << trasa::fromCp1250(line); });
+        QFAIL("writing to /dev/full did not fail");
+    } catch (const trasa::EInOutError&) {
+    }
+    QStringList all;
+    grid = fresh;
+    trasa::traceRoute(grid, map.start, toPath(file(QStringLiteral("all.txt"))),
+                      [&all](std::string_view line) { all << trasa::fromCp1250(line); });
+    QVERIFY(!before.isEmpty());
+    QVERIFY(before.size() < all.size());
+
+    const QString typed = QStringLiteral("poznamka");
+    type(form_->Memo2, typed);
+    setPaths(mapPath, QStringLiteral("/dev/full"));
+    QCOMPARE(clickStart(), QStringLiteral("I/O error 112."));
+    QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, before));
+    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 259 x 259"));
+#else
+    QSKIP("needs /dev/full");
+#endif
+}
+
+void TestUnit1::openDialogChoosesTheMapFile() {
+    const QString chosen = file(QStringLiteral("nová mapa.txt")); // need not exist
+    clickWithModal(form_->btJinaMapa, [this, &chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog, form_->OpenDialog1);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(chosen));
+
+    // A name typed and then cancelled is not where the dialog starts the next time.
+    clickWithModal(form_->btJinaMapa, [&chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog->selectedFiles(), QStringList(chosen));
+        dialog->selectFile(chosen + QStringLiteral(".jina"));
+        dialog->reject();
+    });
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(chosen));
+    clickWithModal(form_->btJinaMapa, [&chosen](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(chosen));
+    });
+
+    QCOMPARE(clickStart(), QStringLiteral("File not found."));
+}
+
+void TestUnit1::saveDialogChoosesTheMoveFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed without extension") << "moves" << false << "moves.txt";
+    QTest::newRow("existing .txt") << "moves.txt" << true << "moves.txt";
+    QTest::newRow("upper case") << "MOVES.TXT" << true << "MOVES.TXT";
+    QTest::newRow("mixed case") << "moves.tXt" << false << "moves.tXt";
+    QTest::newRow("other extension") << "moves.dat" << true << "moves.dat.txt";
+    QTest::newRow(".txt inside the name") << "moves.txt.bak" << false << "moves.txt.bak.txt";
+    QTest::newRow("only the extension's letters") << "movestxt" << false << "movestxt.txt";
+}
+
+void TestUnit1::saveDialogChoosesTheMoveFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(QString, expected);
+    const QString chosen = exists ? writeFile(name, "old") : file(name);
+
+    clickWithModal(form_->Button1, [this, &chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog, form_->SaveDialog1);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
+        QCOMPARE(dialog->defaultSuffix(), QString());
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+
+    QCOMPARE(form_->edTXT->text(), QDir::toNativeSeparators(file(expected)));
+    QCOMPARE(QFile::exists(chosen), exists);
+    if (exists)
+        QCOMPARE(readFile(chosen), QByteArray("old"));
+}
+
+void TestUnit1::saveDialogStartsFromTheLastChoice() {
+    const QString chosen = file(QStringLiteral("moves"));
+    clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+    clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(chosen));
+    });
+}
+
+void TestUnit1::fontDialogChangesTheListingOnly() {
+    const QFont memo2Font = form_->Memo2->font();
+    const QFont buttonFont = form_->btFont->font();
+    const QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
+
+    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        QCOMPARE(dialog, form_->FontDialog1);
+        const QFont start = dialog->currentFont();
+        const QFont designed(QStringLiteral("MS Sans Serif"), 8);
+        QCOMPARE(QFontInfo(start).family(), QFontInfo(designed).family());
+        QCOMPARE(start.pointSize(), 8);
+        QVERIFY(!start.bold());
+        dialog->setCurrentFont(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+
+    QCOMPARE(form_->Memo1->font().family(), chosen.family());
+    QCOMPARE(form_->Memo1->font().pointSize(), 14);
+    QVERIFY(form_->Memo1->font().bold());
+    QCOMPARE(form_->Memo2->font(), memo2Font);
+    QCOMPARE(form_->btFont->font(), buttonFont);
+
+    clickWithModal(form_->btFont, [&chosen](QWidget* modal) {
+        const QFont start = qobject_cast<QFontDialog*>(modal)->currentFont();
+        QCOMPARE(start.family(), chosen.family());
+        QCOMPARE(start.pointSize(), 14);
+    });
+}
+
+void TestUnit1::cancelledDialogChangesNothing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Jiná mapa") << "btJinaMapa";
+    QTest::newRow("Jiný soubor") << "Button1";
+    QTest::newRow("Změň font") << "btFont";
+}
+
+void TestUnit1::cancelledDialogChangesNothing() {
+    QFETCH(QString, button);
+    const QString mapPath = form_->edVstup->text();
+    const QString movePath = form_->edTXT->text();
+    const QFont listingFont = form_->Memo1->font();
+    bool opened = false;
+
+    clickWithModal(form_->findChild<QPushButton*>(button), [this, &opened](QWidget* modal) {
+        opened = modal != nullptr;
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(modal))
+            fileDialog->selectFile(file(QStringLiteral("jiny.txt")));
+        if (auto* fontDialog = qobject_cast<QFontDialog*>(modal))
+            fontDialog->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+        modal->close();
+    });
+
+    QVERIFY(opened);
+    QCOMPARE(form_->edVstup->text(), mapPath);
+    QCOMPARE(form_->edTXT->text(), movePath);
+    QCOMPARE(form_->Memo1->font(), listingFont);
+    QVERIFY(!QFile::exists(file(QStringLiteral("jiny.txt"))));
+
+    // The font dialog starts again from its designed font.
+    if (button == QStringLiteral("btFont")) {
+        clickWithModal(form_->btFont, [](QWidget* modal) {
+            QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
+        });
+    }
+}
+
+void TestUnit1::closingTheWindowEndsTheProgram_data() {
+    QTest::addColumn<bool>("byKonec");
+    QTest::newRow("Konec") << true;
+    QTest::newRow("title bar") << false;
+}
+
+void TestUnit1::closingTheWindowEndsTheProgram() {
+    QFETCH(bool, byKonec);
+    QTimer::singleShot(0, form_.get(), [this, byKonec] {
+        if (byKonec)
+            QTest::mouseClick(form_->btKonec, Qt::LeftButton);
+        else
+            form_->windowHandle()->close();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestUnit1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_unit1.moc"

@@ -1,0 +1,170 @@
+#include "Unit1.h"
+
+#include "application.h"
+#include "cp1250.h"
+#include "route.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QWindow>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Collects the lines meant for a memo and appends them in one go when it goes out of scope, also
+// when a failure ends the run: appending thousands of lines one by one is many times slower, and
+// the memo ends up holding the same text either way.
+class MemoLines {
+public:
+    explicit MemoLines(QPlainTextEdit& memo) : memo_(memo) {}
+    MemoLines(const MemoLines&) = delete;
+    MemoLines& operator=(const MemoLines&) = delete;
+    ~MemoLines() {
+        if (!lines_.isEmpty())
+            memo_.appendPlainText(lines_.join(u'\n'));
+    }
+
+    void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
+
+private:
+    QPlainTextEdit& memo_;
+    QStringList lines_;
+};
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
+// Labels are as large as their captions.
+void setCaption(QLabel& label, const QString& caption) {
+    label.setText(caption);
+    label.adjustSize();
+}
+
+void setUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(QStringLiteral("textové soubory (*.txt)"));
+}
+
+// Runs a file dialog from the name last confirmed in it; the full path chosen, or nothing when the
+// user cancels.
+std::optional<QString> chooseFile(QFileDialog& dialog, QString& lastChosen) {
+    if (!lastChosen.isEmpty())
+        dialog.selectFile(lastChosen);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    lastChosen = dialog.selectedFiles().value(0);
+    return QDir::toNativeSeparators(lastChosen);
+}
+
+// The font dialog lists only installed families and would open a missing one as some unrelated
+// default, so it is given the family that actually draws the font.
+QFont drawnAs(const QFont& font) {
+    QFont drawn = font;
+    drawn.setFamily(QFontInfo(font).family());
+    return drawn;
+}
+
+// Writing the moves into the map file would destroy the map that was just read.
+void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
+                         const std::filesystem::path& movePath) {
+    std::error_code notComparable;
+    if (std::filesystem::equivalent(mapPath, movePath, notComparable))
+        throw std::runtime_error("Soubor s trasou nesmí být soubor mapy");
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), OpenDialog1(new QFileDialog(this)),
+      FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)),
+      SaveDialog1(new QFileDialog(this)) {
+    setupUi(this);
+    for (QLabel* label : {lbPopisek, lbRozmer, lbPopisek2})
+        label->adjustSize();
+    setUpFileDialog(*OpenDialog1, QFileDialog::AcceptOpen);
+    setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
+
+    // The stored size is the outer size. Where the window system tells the frame's share before
+    // the window is shown, that comes off the client area, which still keeps every control inside
+    // with the margin it has at the top left.
+    move(158, 145);
+    create();
+    const QRect controls = childrenRect();
+    const QSize holdingControls(controls.right() + 1 + controls.left(),
+                                controls.bottom() + 1 + controls.top());
+    resize(size().shrunkBy(windowHandle()->frameMargins()).expandedTo(holdingControls));
+
+    connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
+    connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
+    connect(btStart, &QPushButton::clicked, this, [this] { btStartClick(btStart); });
+    connect(btKonec, &QPushButton::clicked, this, [this] { btKonecClick(btKonec); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+}
+
+void TForm1::btFontClick(QObject* /*Sender*/) {
+    TApplication::runHandler([this] {
+        const QFont start = FontDialog1->currentFont();
+        if (FontDialog1->exec() == QDialog::Accepted)
+            Memo1->setFont(FontDialog1->selectedFont());
+        else
+            FontDialog1->setCurrentFont(start);
+    });
+}
+
+void TForm1::btJinaMapaClick(QObject* /*Sender*/) {
+    TApplication::runHandler([this] {
+        if (const auto path = chooseFile(*OpenDialog1, mapFileChosen_))
+            edVstup->setText(*path);
+    });
+}
+
+void TForm1::btStartClick(QObject* /*Sender*/) {
+    TApplication::runHandler([this] {
+        Memo1->clear();
+        const std::filesystem::path mapPath = toPath(edVstup->text());
+        const trasa::MapInfo map = nactiMapu(mapPath);
+        const std::filesystem::path movePath = toPath(edTXT->text());
+        refuseMapAsMoveFile(mapPath, movePath);
+        projedTrasu(map.start, movePath);
+    });
+}
+
+void TForm1::btKonecClick(QObject* /*Sender*/) {
+    TApplication::runHandler([this] { close(); });
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    TApplication::runHandler([this] {
+        if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
+            if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+                *path += QStringLiteral(".txt");
+            edTXT->setText(*path);
+        }
+    });
+}
+
+trasa::MapInfo TForm1::nactiMapu(const std::filesystem::path& path) {
+    MemoLines listing(*Memo1);
+    return trasa::readMap(
+        mapa, path, [&listing](std::string_view line) { listing.add(line); },
+        [this](int width, int rows) {
+            setCaption(*lbRozmer, QStringLiteral("Rozměr mapy : %1 x %2").arg(width).arg(rows));
+        });
+}
+
+void TForm1::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
+    MemoLines moves(*Memo2);
+    trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
+}

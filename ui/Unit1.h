@@ -1,0 +1,43 @@
+#pragma once
+
+#include "grid.h"
+#include "map_reader.h"
+#include "ui_Unit1.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+
+// The main window: the map listing, the paths of the map file and of the move file, the move list
+// and the Start run.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    void btFontClick(QObject* Sender);
+    void btJinaMapaClick(QObject* Sender);
+    void btStartClick(QObject* Sender);
+    void btKonecClick(QObject* Sender);
+    void Button1Click(QObject* Sender);
+
+    QFileDialog* OpenDialog1;
+    QFontDialog* FontDialog1;
+    QFileDialog* SaveDialog1;
+
+private:
+    trasa::MapInfo nactiMapu(const std::filesystem::path& path);
+    void projedTrasu(trasa::Position start, const std::filesystem::path& path);
+
+    // The file name last confirmed in each file dialog, from which it starts the next time.
+    QString mapFileChosen_;
+    QString moveFileChosen_;
+
+    trasa::Grid mapa;
+};
+
+extern TForm1* Form1;

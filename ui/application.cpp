@@ -1,0 +1,38 @@
+#include "application.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(programTitle(applicationFilePath())) {
+    // The layout asks for Windows fonts; where they are missing, look-alikes draw its texts.
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+void TApplication::showException(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, title_, errorText(QString::fromUtf8(error.what())),
+                    QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TApplication::runHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        qobject_cast<TApplication*>(instance())->showException(error);
+    }
+}
+
+QString TApplication::programTitle(const QString& executablePath) {
+    const QString name = executablePath.section(u'/', -1).section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString TApplication::errorText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

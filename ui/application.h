@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The application object: the program title and the error box.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    // Shows the error box; the program goes on afterwards.
+    void showException(const std::exception& error);
+
+    // Runs an event handler. A failure ends the handler and goes to the error box, so that no
+    // exception travels through Qt's event loop.
+    static void runHandler(const std::function<void()>& handler);
+
+    // The executable's name without its folder and without everything from its first full stop,
+    // lower-cased from its second character on.
+    static QString programTitle(const QString& executablePath);
+
+    // The message as the error box shows it: a full stop is appended when the last character
+    // sorts after one.
+    static QString errorText(const QString& message);
+
+private:
+    QString title_;
+};

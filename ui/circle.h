@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A legend circle: the largest circle that fits the widget, centred, with a black 1-pixel
+// outline around the brush colour.
+class Circle : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor brushColor READ brushColor WRITE setBrushColor)
+
+public:
+    explicit Circle(QWidget* parent = nullptr);
+
+    QColor brushColor() const { return brush_; }
+    void setBrushColor(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_ = Qt::white;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// The image control: empty until its canvas is first asked for, then it shows the canvas's
+// bitmap unscaled at its top-left corner.
+class Picture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Picture(QWidget* parent = nullptr);
+
+    // The first access gives the picture a bitmap of its own size; later ones return the same.
+    Canvas& canvas();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<Canvas> canvas_;
+};
