@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Unit2.h"
 #include "application.h"
 #include "cp1250.h"
 #include "io_error.h"
@@ -123,6 +124,9 @@ private slots:
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
 
+    void startRunEndsWithThePictureShownModally();
+    void pictureButtonShowsTheLastPainting();
+
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
 
@@ -136,17 +140,21 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TForm2> picture_;
 };
 
 void TestUnit1::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     form_ = std::make_unique<TForm1>();
+    picture_ = std::make_unique<TForm2>();
+    Form2 = picture_.get();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
 void TestUnit1::cleanup() {
+    picture_.reset();
     form_.reset();
     dir_.reset();
 }
@@ -596,6 +604,57 @@ void TestUnit1::cancelledDialogChangesNothing() {
             QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
         });
     }
+}
+
+void TestUnit1::startRunEndsWithThePictureShownModally() {
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    bool shownModally = false;
+    QImage painted;
+    clickWithModal(form_->btStart, [&](QWidget* modal) {
+        shownModally = modal == Form2 && Form2->isVisible();
+        painted = Form2->Image1->canvas().image();
+    });
+    QVERIFY(shownModally);
+    QVERIFY(!Form2->isVisible());
+
+    // Cells of 150 pixels: the driven cell white, the cut corner navy, the goal entry yellow,
+    // the start in the colours before it: money green inside the first painting's black pen.
+    const auto centre = [&painted](int t, int r) {
+        return painted.pixel((t - 1) * 150 + 75, (r - 1) * 150 + 75);
+    };
+    QCOMPARE(centre(2, 1), qRgb(255, 255, 255));
+    QCOMPARE(centre(3, 1), qRgb(0, 0, 128));
+    QCOMPARE(centre(3, 2), qRgb(255, 255, 255));
+    QCOMPARE(centre(3, 4), qRgb(255, 255, 0));
+    QCOMPARE(centre(1, 1), qRgb(192, 220, 192));
+    QCOMPARE(painted.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+void TestUnit1::pictureButtonShowsTheLastPainting() {
+    // Before any run the picture area shows the window's background.
+    QImage shown;
+    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
+        if (modal == Form2)
+            shown = Form2->Image1->grab().toImage();
+    });
+    QVERIFY(!shown.isNull());
+    const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
+    QCOMPARE(shown.pixel(0, 0), background);
+    QCOMPARE(shown.pixel(599, 599), background);
+
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    const QImage afterRun = Form2->Image1->canvas().image();
+
+    // A run that fails after reading another map neither paints nor shows the window.
+    setPaths(writeFile(QStringLiteral("straight.txt"), kStraight),
+             file(QStringLiteral("missing/a.txt")));
+    QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
+    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
+        if (modal == Form2)
+            shown = Form2->Image1->canvas().image();
+    });
+    QCOMPARE(shown, afterRun);
 }
 
 void TestUnit1::closingTheWindowEndsTheProgram_data() {

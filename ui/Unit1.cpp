@@ -1,15 +1,17 @@
 #include "Unit1.h"
 
+#include "Unit2.h"
 #include "application.h"
 #include "cp1250.h"
+#include "painting.h"
 #include "route.h"
+#include "window_geometry.h"
 
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QWindow>
 
 #include <optional>
 #include <stdexcept>
@@ -96,21 +98,14 @@ TForm1::TForm1(QWidget* parent)
     setUpFileDialog(*OpenDialog1, QFileDialog::AcceptOpen);
     setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
 
-    // The stored size is the outer size. Where the window system tells the frame's share before
-    // the window is shown, that comes off the client area, which still keeps every control inside
-    // with the margin it has at the top left.
-    move(158, 145);
-    create();
-    const QRect controls = childrenRect();
-    const QSize holdingControls(controls.right() + 1 + controls.left(),
-                                controls.bottom() + 1 + controls.top());
-    resize(size().shrunkBy(windowHandle()->frameMargins()).expandedTo(holdingControls));
+    placeWindow(*this, {158, 145});
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
     connect(btStart, &QPushButton::clicked, this, [this] { btStartClick(btStart); });
     connect(btKonec, &QPushButton::clicked, this, [this] { btKonecClick(btKonec); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
 }
 
 void TForm1::btFontClick(QObject* /*Sender*/) {
@@ -138,11 +133,17 @@ void TForm1::btStartClick(QObject* /*Sender*/) {
         const std::filesystem::path movePath = toPath(edTXT->text());
         refuseMapAsMoveFile(mapPath, movePath);
         projedTrasu(map.start, movePath);
+        nakresliMapu(map.width);
+        Form2->exec();
     });
 }
 
 void TForm1::btKonecClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] { close(); });
+}
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    TApplication::runHandler([] { Form2->exec(); });
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
@@ -167,4 +168,8 @@ trasa::MapInfo TForm1::nactiMapu(const std::filesystem::path& path) {
 void TForm1::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
     MemoLines moves(*Memo2);
     trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
+}
+
+void TForm1::nakresliMapu(int W) {
+    paintMap(mapa, W, *Form2->Image1);
 }

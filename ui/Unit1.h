@@ -24,6 +24,7 @@ public:
     void btStartClick(QObject* Sender);
     void btKonecClick(QObject* Sender);
     void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
 
     QFileDialog* OpenDialog1;
     QFontDialog* FontDialog1;
@@ -32,6 +33,7 @@ public:
 private:
     trasa::MapInfo nactiMapu(const std::filesystem::path& path);
     void projedTrasu(trasa::Position start, const std::filesystem::path& path);
+    void nakresliMapu(int W);
 
     // The file name last confirmed in each file dialog, from which it starts the next time.
     QString mapFileChosen_;

@@ -12,6 +12,9 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
 
     void Button1Click(QObject* Sender);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm2* Form2;
