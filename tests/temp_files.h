@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -30,4 +31,12 @@ inline QByteArray readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return QByteArray::fromStdString(
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// The rows as a text file made on Windows: each row followed by CR LF.
+inline QByteArray windowsText(const QByteArrayList& rows) {
+    QByteArray text;
+    for (const QByteArray& row : rows)
+        text += row + "\r\n";
+    return text;
 }

@@ -14,15 +14,14 @@ using trasa::Position;
 
 namespace {
 
-QByteArray lines(const QByteArrayList& rows) {
-    return rows.join("\r\n") + "\r\n";
-}
-
-// Two lines, three route steps and a goal step.
-const QByteArrayList kMap{"S::C", "XX:X"};
-const QByteArrayList kMoves{"1,0", "0,-1", "-1,2", "1,-1"};
-const QList<std::pair<Position, char>> kMarks{
-    {{2, 1}, 'N'}, {{3, 2}, 'N'}, {{3, 1}, 'N'}, {{4, 1}, 'Q'}};
+// A map of two lines with three route steps and a goal step, and what its run gives.
+struct SmallMap {
+    QByteArrayList rows{"S::C", "XX:X"};
+    QByteArrayList listing{"4 S::C", "3 XX:X"};
+    QByteArrayList moves{"1,0", "0,-1", "-1,2", "1,-1"};
+    QList<std::pair<Position, char>> marks{
+        {{2, 1}, 'N'}, {{3, 2}, 'N'}, {{3, 1}, 'N'}, {{4, 1}, 'Q'}};
+};
 
 // A route winding right and left through `routeRows` rows of 259 cells, without a goal.
 QByteArray serpentine(int routeRows) {
@@ -37,7 +36,7 @@ QByteArray serpentine(int routeRows) {
         rows.append(QByteArray(width, ':'));
     }
     rows[0][0] = 'S';
-    return lines(rows);
+    return windowsText(rows);
 }
 
 int countCells(const Grid& grid, char c) {
@@ -120,8 +119,9 @@ void TestFailures::failingOperation() {
     QFETCH(bool, dimensions);
     QFETCH(int, moves);
     const bool completes = failAt == 14;
+    const SmallMap small;
     TempFiles files;
-    const auto mapPath = files.write("map.txt", lines(kMap));
+    const auto mapPath = files.write("map.txt", windowsText(small.rows));
     const auto movePath = files.path("a.txt");
     Grid grid;
     RunRecorder run;
@@ -139,16 +139,16 @@ void TestFailures::failingOperation() {
         QCOMPARE(probe.count(), failAt);
     }
 
-    QCOMPARE(run.listing, (QByteArrayList{"4 S::C", "3 XX:X"}.first(listed)));
+    QCOMPARE(run.listing, small.listing.first(listed));
     QCOMPARE(run.dimensionsCalls, dimensions ? 1 : 0);
-    QCOMPARE(run.moves, kMoves.first(moves));
+    QCOMPARE(run.moves, small.moves.first(moves));
     Grid expected;
-    draw(expected, kMap.first(listed));
-    for (const auto& [cell, mark] : kMarks.first(moves))
+    draw(expected, small.rows.first(listed));
+    for (const auto& [cell, mark] : small.marks.first(moves))
         expected.set(cell, mark);
     for (int y = 0; y <= 3; ++y)
         QCOMPARE(wholeRow(grid, y), wholeRow(expected, y));
-    const QByteArray written = lines(kMoves.first(moves));
+    const QByteArray written = windowsText(small.moves.first(moves));
     const QByteArray moveFile = readBytes(movePath);
     if (completes)
         QCOMPARE(moveFile, written);
@@ -211,7 +211,8 @@ void TestFailures::movesNotCreated() {
     QFETCH(QByteArray, message);
     TempFiles files;
     std::filesystem::create_directory(files.path("folder"));
-    const auto mapPath = files.write("map.txt", lines(kMap));
+    const SmallMap small;
+    const auto mapPath = files.write("map.txt", windowsText(small.rows));
     Grid grid;
     RunRecorder run;
     const int openBefore = openFileCount();
@@ -224,11 +225,11 @@ void TestFailures::movesNotCreated() {
         QCOMPARE(QByteArray(error.what()), message);
     }
 
-    QCOMPARE(run.listing.size(), 2);
+    QCOMPARE(run.listing, small.listing);
     QCOMPARE(run.dimensionsCalls, 1);
     QVERIFY(run.moves.isEmpty());
-    QCOMPARE(cells(grid, 1, 1, 4), kMap[0]);
-    QCOMPARE(cells(grid, 2, 1, 4), kMap[1]);
+    QCOMPARE(cells(grid, 1, 1, 5), small.rows[0] + '\0');
+    QCOMPARE(cells(grid, 2, 1, 5), small.rows[1] + '\0');
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");
     QCOMPARE(openFileCount(), openBefore);
@@ -239,7 +240,7 @@ void TestFailures::diskFull_data() {
     QTest::addColumn<QByteArray>("map");
     QTest::addColumn<bool>("atWrite");
 
-    QTest::newRow("few lines: at the close") << lines(kMap) << false;
+    QTest::newRow("few lines: at the close") << windowsText(SmallMap().rows) << false;
     QTest::newRow("many lines: at a write") << serpentine(60) << true;
 }
 

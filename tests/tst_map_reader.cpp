@@ -20,10 +20,6 @@ Q_DECLARE_METATYPE(trasa::Position)
 
 namespace {
 
-QByteArray lines(const QByteArrayList& rows) {
-    return rows.join("\r\n") + "\r\n";
-}
-
 // Bytes read by this process so far, where the system reports it.
 std::optional<long long> bytesRead() {
     std::ifstream io("/proc/self/io");
@@ -75,11 +71,10 @@ void TestMapReader::reads_data() {
     QTest::newRow("lone CR shifts the rest left")
         << QByteArray("XS\rX:\r\n") << QByteArrayList{"4 XSX:"} << Position{2, 1} << 4 << 1;
     QTest::newRow("26 first in line 3")
-        << QByteArray("S:\r\n:C\r\n\x1a"
-                      "XS\r\n")
-        << QByteArrayList{"2 S:", "1 :C"} << Position{1, 1} << 2 << 2;
+        << QByteArray("S:\r\n:C\r\n\032XS\r\n") << QByteArrayList{"2 S:", "1 :C"} << Position{1, 1}
+        << 2 << 2;
     QTest::newRow("26 inside a line")
-        << QByteArray("S\x1a:\r\n") << QByteArrayList{"3 S\x1a:"} << Position{1, 1} << 3 << 1;
+        << QByteArray("S\032:\r\n") << QByteArrayList{"3 S\032:"} << Position{1, 1} << 3 << 1;
     QTest::newRow("last S wins") << QByteArray("S..\r\n.SS\r\n...\r\n")
                                  << QByteArrayList{"3 S..", "2 .SS", "1 ..."} << Position{3, 2} << 3
                                  << 3;
@@ -96,7 +91,7 @@ void TestMapReader::reads_data() {
         longListing.append("256 " + longLines.back());
     }
     QTest::newRow("lines of 256 to 260")
-        << lines(longLines) << longListing << Position{260, 5} << 260 << 5;
+        << windowsText(longLines) << longListing << Position{260, 5} << 260 << 5;
 }
 
 void TestMapReader::reads() {
@@ -134,7 +129,7 @@ void TestMapReader::keepsCellsOutsideNewMap() {
     QByteArrayList big;
     for (char c = 'a'; c < 'a' + 10; ++c)
         big.append(QByteArray(10, c));
-    run.read(grid, files.write("big.txt", lines(big)));
+    run.read(grid, files.write("big.txt", windowsText(big)));
 
     const MapInfo info = run.read(grid, files.write("small.txt", "S:C\r\n::\r\nX"));
 
@@ -154,7 +149,7 @@ void TestMapReader::acceptsFullGrid() {
     Grid grid;
     RunRecorder run;
 
-    const MapInfo info = run.read(grid, files.write("map.txt", lines(rows)));
+    const MapInfo info = run.read(grid, files.write("map.txt", windowsText(rows)));
 
     QCOMPARE(info.start, (Position{260, 260}));
     QCOMPARE(info.width, 260);
@@ -172,7 +167,7 @@ void TestMapReader::refusesOversize_data() {
 
     const QByteArray tooLong(261, 'X');
     QTest::newRow("261-character line")
-        << lines({"S::", tooLong, "..."}) << QByteArrayList{"3 S::"};
+        << windowsText({"S::", tooLong, "..."}) << QByteArrayList{"3 S::"};
     QTest::newRow("261-character last line")
         << QByteArray("S::\r\n") + tooLong << QByteArrayList{"3 S::"};
 
@@ -180,7 +175,7 @@ void TestMapReader::refusesOversize_data() {
     QByteArrayList dotListing;
     for (int y = 1; y <= 260; ++y)
         dotListing.append(QByteArray::number(2 - y) + " .");
-    QTest::newRow("261 lines") << lines(dots) << dotListing;
+    QTest::newRow("261 lines") << windowsText(dots) << dotListing;
 
     QByteArrayList emptyListing;
     for (int y = 1; y <= 260; ++y)

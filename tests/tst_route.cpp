@@ -12,10 +12,6 @@ Q_DECLARE_METATYPE(trasa::Position)
 
 namespace {
 
-QByteArray lines(const QByteArrayList& rows) {
-    return rows.join("\r\n") + "\r\n";
-}
-
 // The move lines as the move sink receives them.
 QByteArrayList moveLines(const QByteArray& moveFile) {
     QByteArrayList result = moveFile.split('\n');
@@ -150,10 +146,11 @@ void TestRoute::stepsIntoLeftoverCells() {
     TempFiles files;
     Grid grid;
     RunRecorder run;
-    run.run(grid, files.write("big.txt", lines(big)), files.path("a.txt"));
+    run.run(grid, files.write("big.txt", windowsText(big)), files.path("a.txt"));
     QCOMPARE(readBytes(files.path("a.txt")), QByteArray(""));
 
-    run.run(grid, files.write("small.txt", lines({"S::", "XXX", "XXX"})), files.path("a.txt"));
+    run.run(grid, files.write("small.txt", windowsText({"S::", "XXX", "XXX"})),
+            files.path("a.txt"));
 
     QCOMPARE(readBytes(files.path("a.txt")),
              QByteArray("1,0\r\n0,0\r\n0,-1\r\n0,1\r\n0,0\r\n0,0\r\n"));
@@ -163,7 +160,7 @@ void TestRoute::stepsIntoLeftoverCells() {
 
 void TestRoute::sameMapTwice() {
     TempFiles files;
-    const auto mapPath = files.write("map.txt", lines({"S::C", "XX:X", "XXCX"}));
+    const auto mapPath = files.write("map.txt", windowsText({"S::C", "XX:X", "XXCX"}));
     const auto movePath = files.path("a.txt");
     const QByteArray moves = "1,0\r\n0,-1\r\n-1,2\r\n1,-1\r\n";
     Grid grid;

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 using trasa::TextReader;
@@ -12,10 +13,6 @@ namespace {
 
 constexpr qsizetype kBuffer = 64 * 1024;
 constexpr std::size_t kNoLimit = 1'000'000;
-
-QByteArray bytes(const char* text, qsizetype size) {
-    return QByteArray(text, size);
-}
 
 // Lines of 100 bytes each (LF included), the last one shorter, `size` bytes in all; each starts
 // with its number so that a lost or shifted line shows.
@@ -80,25 +77,15 @@ void TestTextFile::splitsLines_data() {
     QTest::newRow("one line end") << QByteArray("\r\n") << QByteArrayList{""};
     QTest::newRow("empty last line") << QByteArray("ab\n\n") << QByteArrayList{"ab", ""};
     QTest::newRow("empty line inside") << QByteArray("ab\n\ncd") << QByteArrayList{"ab", "", "cd"};
-    QTest::newRow("26 first in file") << QByteArray("\x1a"
-                                                    "ab\ncd")
-                                      << QByteArrayList{};
-    QTest::newRow("26 first in line 3") << QByteArray("ab\r\ncd\r\n\x1a"
-                                                      "ef\r\ngh")
-                                        << QByteArrayList{"ab", "cd"};
-    QTest::newRow("26 inside a line") << QByteArray("a\x1a"
-                                                    "b\ncd")
-                                      << QByteArrayList{"a\x1a"
-                                                        "b",
-                                                        "cd"};
+    QTest::newRow("26 first in file") << QByteArray("\032ab\ncd") << QByteArrayList{};
+    QTest::newRow("26 first in line 3")
+        << QByteArray("ab\r\ncd\r\n\032ef\r\ngh") << QByteArrayList{"ab", "cd"};
+    QTest::newRow("26 inside a line") << QByteArray("a\032b\ncd") << QByteArrayList{"a\032b", "cd"};
     QTest::newRow("26 last in a line")
-        << QByteArray("ab\x1a\ncd") << QByteArrayList{"ab\x1a", "cd"};
-    QTest::newRow("26 after a dropped CR") << QByteArray("\r\x1a"
-                                                         "b")
-                                           << QByteArrayList{"\x1a"
-                                                             "b"};
+        << QByteArray("ab\032\ncd") << QByteArrayList{"ab\032", "cd"};
+    QTest::newRow("26 after a dropped CR") << QByteArray("\r\032b") << QByteArrayList{"\032b"};
     QTest::newRow("zero and 8-bit bytes")
-        << bytes("a\0b\xe8\xf8\n", 6) << QByteArrayList{bytes("a\0b\xe8\xf8", 5)};
+        << QByteArray("a\0b\xe8\xf8\n", 6) << QByteArrayList{QByteArray("a\0b\xe8\xf8", 5)};
 }
 
 void TestTextFile::splitsLines() {
@@ -121,15 +108,8 @@ void TestTextFile::bufferBoundaries_data() {
     row("CR LF split", kBuffer - 3, "xy\r\nzw", {"xy", "zw"});
     row("lone CR last in buffer", kBuffer - 3, "xy\rzw\n", {"xyzw"});
     row("file ends with buffer", kBuffer, "", {});
-    row("26 first in next buffer", kBuffer,
-        "\x1a"
-        "zw\n",
-        {});
-    row("26 inside a line at buffer start", kBuffer - 1,
-        "x\x1a"
-        "y\n",
-        {"x\x1a"
-         "y"});
+    row("26 first in next buffer", kBuffer, "\032zw\n", {});
+    row("26 inside a line at buffer start", kBuffer - 1, "x\032y\n", {"x\032y"});
     row("line across buffers", kBuffer - 100, QByteArray(300, 'q') + "\r\nzw",
         {QByteArray(300, 'q'), "zw"});
 }
