@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include <algorithm>
+
 namespace trasa {
 
 namespace {
@@ -41,20 +43,31 @@ bool TextReader::eof() {
 bool TextReader::readLine(std::string& line, std::size_t limit) {
     probe();
     line.clear();
-    for (int c = peek(); c >= 0; c = peek()) {
-        ++pos_;
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            if (peek() == '\n') {
-                ++pos_;
-                return true;
-            }
-            continue;
-        }
-        line.push_back(static_cast<char>(c));
-        if (line.size() > limit)
+    while (peek() >= 0) {
+        // Take the run of characters up to the next CR or LF in the buffer at once.
+        const char* const begin = buffer_.data() + pos_;
+        const char* const stop = buffer_.data() + end_;
+        const char* const lineEnd =
+            std::find_if(begin, stop, [](char c) { return c == '\n' || c == '\r'; });
+        const auto run = static_cast<std::size_t>(lineEnd - begin);
+        const std::size_t room = limit + 1 - line.size();
+        if (run >= room) {
+            line.append(begin, room);
+            pos_ += room;
             return false;
+        }
+        line.append(begin, run);
+        pos_ += run;
+        if (lineEnd == stop)
+            continue;
+        ++pos_;
+        if (*lineEnd == '\n')
+            return true;
+        if (peek() == '\n') {
+            ++pos_;
+            return true;
+        }
+        // A CR not followed by LF is dropped.
     }
     return true;
 }
