@@ -23,19 +23,6 @@ constexpr int kFailingRuns = 1000;
 void ignoreLine(std::string_view) {}
 void ignoreDimensions(int, int) {}
 
-void writeFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string fixed(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
 // Makes the operation after the first `allowed` ones fail.
 class FailingProbe : public IoProbe {
 public:
@@ -82,7 +69,7 @@ Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& 
                 std::to_string(moves.size()) + " moves",
             fixed(ratio) + " (" + fixed(times.first) + " ms against " + fixed(times.second) +
                 " ms)",
-            "< 2", ratio < 2, true};
+            "< 2", ratio < 2};
 }
 
 Row openFilesRow(const std::string& failure, const std::function<void()>& failingRun) {
@@ -96,7 +83,7 @@ Row openFilesRow(const std::string& failure, const std::function<void()>& failin
         throw std::logic_error("a run meant to fail succeeded: " + failure);
     }
     const auto after = openFileCount();
-    Row row{"Open files after 1,000 failing core runs: " + failure, "", "unchanged", true};
+    Row row{"Open files after 1,000 failing core runs: " + failure, "", "unchanged", true, true};
     if (before && after) {
         row.result = std::to_string(*before) + " before, " + std::to_string(*after) + " after";
         row.met = *before == *after;

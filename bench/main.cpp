@@ -1,14 +1,20 @@
 // Prints the benchmark table in Markdown. With --quick every row runs with few repetitions, to
 // check that the benchmark works rather than to measure.
+#include "application.h"
 #include "core_rows.h"
 #include "settings.h"
 #include "table.h"
+#include "ui_rows.h"
 
 #include <algorithm>
 #include <iostream>
 #include <string_view>
 
 int main(int argc, char** argv) {
+    // The windows are measured without a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
     trasa::bench::Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) != "--quick") {
@@ -17,9 +23,11 @@ int main(int argc, char** argv) {
         }
         settings.timedRuns = 3;
     }
-    const std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
+    std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
+    for (auto& row : trasa::bench::uiRows(settings))
+        rows.push_back(std::move(row));
     trasa::bench::printTable(std::cout, rows);
-    const bool checkFailed = std::any_of(rows.begin(), rows.end(),
-                                         [](const auto& row) { return !row.timed && !row.met; });
+    const bool checkFailed = std::any_of(
+        rows.begin(), rows.end(), [](const auto& row) { return row.decidesExit && !row.met; });
     return checkFailed ? 1 : 0;
 }

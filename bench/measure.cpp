@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace trasa::bench {
-
-namespace {
 
 double millisecondsOf(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
@@ -25,8 +26,6 @@ double median(std::vector<double> values) {
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-} // namespace
 
 TempFolder::TempFolder()
     : path_(std::filesystem::temp_directory_path() /
@@ -50,6 +49,19 @@ PairedTimes pairedMedians(int runs, const std::function<void()>& first,
         secondTimes.push_back(millisecondsOf(second));
     }
     return {median(firstTimes), median(secondTimes)};
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
 }
 
 std::optional<int> openFileCount() {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace trasa::bench {
 
@@ -20,6 +23,9 @@ private:
     std::filesystem::path path_;
 };
 
+double millisecondsOf(const std::function<void()>& run);
+double median(std::vector<double> values);
+
 // Medians of two tasks timed in turn, so that both see the same state of the machine.
 struct PairedTimes {
     double first = 0;
@@ -27,6 +33,10 @@ struct PairedTimes {
 };
 PairedTimes pairedMedians(int runs, const std::function<void()>& first,
                           const std::function<void()>& second);
+
+void writeFile(const std::filesystem::path& path, std::string_view text);
+// The value with two decimals.
+std::string fixed(double value);
 
 // The number of file descriptors this process holds; empty where /proc/self/fd does not exist.
 std::optional<int> openFileCount();

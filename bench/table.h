@@ -11,8 +11,9 @@ struct Row {
     std::string result;
     std::string target;
     bool met = false;
-    // Timings depend on the machine, so only untimed rows decide the exit status.
-    bool timed = false;
+    // Timings and memory depend on the machine and its libraries, so only exact checks such as
+    // open file counts decide the exit status.
+    bool decidesExit = false;
 };
 
 // Prints the rows as a Markdown table.
