@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +111,7 @@ private slots:
     void typedTextBeforeARun_data();
     void typedTextBeforeARun();
     void mapWithoutLines();
+    void memosShowTheirLastLines();
     void listingShowsCentralEuropeanLetters();
 
     void failedRunKeepsWhatWasDoneBefore_data();
@@ -355,6 +357,20 @@ void TestUnit1::typedTextBeforeARun() {
 
     QCOMPARE(form_->Memo1->toPlainText(), kCornerListing);
     QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, kCornerMoves.split(u'\n')));
+}
+
+void TestUnit1::memosShowTheirLastLines() {
+    type(form_->Memo2, QStringLiteral("poznamka"));
+    form_->Memo2->moveCursor(QTextCursor::Start);
+    setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+
+    for (QPlainTextEdit* memo : {form_->Memo1, form_->Memo2}) {
+        QVERIFY(memo->textCursor().atEnd());
+        const QScrollBar* bar = memo->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
 }
 
 void TestUnit1::mapWithoutLines() {

@@ -31,8 +31,12 @@ public:
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
     ~MemoLines() {
-        if (!lines_.isEmpty())
-            memo_.appendPlainText(lines_.join(u'\n'));
+        if (lines_.isEmpty())
+            return;
+        memo_.appendPlainText(lines_.join(u'\n'));
+        // As after adding lines one by one, the caret stands after the last line, in view.
+        memo_.moveCursor(QTextCursor::End);
+        memo_.ensureCursorVisible();
     }
 
     void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
