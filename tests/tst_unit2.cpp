@@ -28,6 +28,7 @@ private slots:
     void pictureShowsTheBitmapUnscaled();
     void closing_data();
     void closing();
+    void escapeKeepsTheWindowOpen();
 };
 
 void TestUnit2::window() {
@@ -187,6 +188,19 @@ void TestUnit2::closing() {
     QVERIFY(!form.isVisible());
     QVERIFY(mainWindow.isVisible());
     QCOMPARE(lastWindowClosed.count(), 0);
+}
+
+// The window has no cancel button, so Esc leaves it open.
+void TestUnit2::escapeKeepsTheWindowOpen() {
+    TForm2 form;
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, &form, [&] {
+        QTest::keyClick(form.Button1, Qt::Key_Escape);
+        openAfterEscape = form.isVisible();
+        form.Button1->click();
+    });
+    form.exec();
+    QVERIFY(openAfterEscape);
 }
 
 QTEST_MAIN(TestUnit2)
