@@ -8,6 +8,9 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using trasa::EInOutError;
 using trasa::Grid;
 using trasa::Position;
@@ -37,6 +40,16 @@ QByteArray serpentine(int routeRows) {
     }
     rows[0][0] = 'S';
     return windowsText(rows);
+}
+
+// The code and message of the input/output error that `run` ends with; (0, "") when it succeeds.
+std::pair<int, QByteArray> ioFailure(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const EInOutError& error) {
+        return {error.errorCode(), error.what()};
+    }
+    return {0, {}};
 }
 
 int countCells(const Grid& grid, char c) {
@@ -180,13 +193,9 @@ void TestFailures::mapNotOpened() {
     RunRecorder run;
     const int openBefore = openFileCount();
 
-    try {
-        run.run(grid, files.path(qPrintable(mapName)), files.path("a.txt"));
-        QFAIL("no failure");
-    } catch (const EInOutError& error) {
-        QCOMPARE(error.errorCode(), code);
-        QCOMPARE(QByteArray(error.what()), message);
-    }
+    QCOMPARE(
+        ioFailure([&] { run.run(grid, files.path(qPrintable(mapName)), files.path("a.txt")); }),
+        std::pair(code, message));
 
     QVERIFY(run.listing.isEmpty());
     QCOMPARE(run.dimensionsCalls, 0);
@@ -217,13 +226,8 @@ void TestFailures::movesNotCreated() {
     RunRecorder run;
     const int openBefore = openFileCount();
 
-    try {
-        run.run(grid, mapPath, files.path(qPrintable(moveName)));
-        QFAIL("no failure");
-    } catch (const EInOutError& error) {
-        QCOMPARE(error.errorCode(), code);
-        QCOMPARE(QByteArray(error.what()), message);
-    }
+    QCOMPARE(ioFailure([&] { run.run(grid, mapPath, files.path(qPrintable(moveName))); }),
+             std::pair(code, message));
 
     QCOMPARE(run.listing, small.listing);
     QCOMPARE(run.dimensionsCalls, 1);
@@ -259,13 +263,8 @@ void TestFailures::diskFull() {
     RunRecorder run;
     const int openBefore = openFileCount();
 
-    try {
-        run.run(grid, mapPath, full);
-        QFAIL("no failure");
-    } catch (const EInOutError& error) {
-        QCOMPARE(error.errorCode(), 112);
-        QCOMPARE(error.what(), "I/O error 112");
-    }
+    QCOMPARE(ioFailure([&] { run.run(grid, mapPath, full); }),
+             std::pair(112, QByteArray("I/O error 112")));
 
     if (atWrite) {
         QVERIFY(run.moves.size() > 0);

@@ -97,8 +97,7 @@ TForm1::TForm1(QWidget* parent)
       FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)),
       SaveDialog1(new QFileDialog(this)) {
     setupUi(this);
-    for (QLabel* label : {lbPopisek, lbRozmer, lbPopisek2})
-        label->adjustSize();
+    fitLabelsToText(*this);
     setUpFileDialog(*OpenDialog1, QFileDialog::AcceptOpen);
     setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
 

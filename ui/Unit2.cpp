@@ -3,15 +3,12 @@
 #include "window_geometry.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setupUi(this);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
-    }
+    fitLabelsToText(*this);
     placeWindow(*this, {226, 126});
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 }

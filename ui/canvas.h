@@ -13,9 +13,7 @@ public:
 
     const QImage& image() const { return image_; }
 
-    QRgb brushColor() const { return brush_; }
     void setBrushColor(QRgb colour) { brush_ = colour; }
-    QRgb penColor() const { return pen_; }
     void setPenColor(QRgb colour) { pen_ = colour; }
 
     // Fills the rectangle with the brush.

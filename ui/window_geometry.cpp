@@ -1,5 +1,6 @@
 #include "window_geometry.h"
 
+#include <QLabel>
 #include <QWindow>
 
 void placeWindow(QWidget& window, QPoint frameTopLeft) {
@@ -10,4 +11,9 @@ void placeWindow(QWidget& window, QPoint frameTopLeft) {
                                 controls.bottom() + 1 + controls.top());
     window.resize(
         window.size().shrunkBy(window.windowHandle()->frameMargins()).expandedTo(holdingControls));
+}
+
+void fitLabelsToText(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        label->adjustSize();
 }

@@ -7,3 +7,6 @@
 // system tells the frame's share before the window is shown, it comes off the client area, but
 // never so much that the controls, with the margin they have at the top left, stop fitting.
 void placeWindow(QWidget& window, QPoint frameTopLeft);
+
+// Makes every label of the window as large as its text.
+void fitLabelsToText(QWidget& window);
