@@ -1,11 +1,11 @@
 #include "ui_rows.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "main_window.h"
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
 #include "painting.h"
+#include "picture_window.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -30,7 +30,7 @@ constexpr int kWarmUpRuns = 500;
 // The two windows as start-up makes them.
 class Windows {
 public:
-    Windows() : form1_(std::make_unique<TForm1>()), form2_(std::make_unique<TForm2>()) {
+    Windows() : form1_(std::make_unique<MainWindow>()), form2_(std::make_unique<PictureWindow>()) {
         Form1 = form1_.get();
         Form2 = form2_.get();
         Form1->show();
@@ -54,8 +54,8 @@ public:
     }
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<MainWindow> form1_;
+    std::unique_ptr<PictureWindow> form2_;
 };
 
 std::vector<Row> startRunRows(const TempFolder& folder) {
@@ -95,7 +95,8 @@ Row paintingRow(const TempFolder& folder, const Settings& settings) {
     Windows windows;
     std::vector<double> times;
     for (int i = 0; i < settings.timedRuns; ++i)
-        times.push_back(millisecondsOf([&] { paintMap(*grid, info.width, *Form2->Image1); }));
+        times.push_back(
+            millisecondsOf([&] { paintMap(*grid, info.width, Form2->Image1->canvas()); }));
     const double typical = median(times);
     return {"Painting a 260 × 260 grid", fixed(typical) + " ms", "< 5 ms", typical < 5};
 }

@@ -130,30 +130,28 @@ void TestPainting::paints() {
 
     trasa::Grid grid;
     draw(grid, lines);
-    Picture picture;
-    picture.resize(600, 600);
-    paintMap(grid, width, picture);
+    Canvas canvas(QSize(600, 600));
+    paintMap(grid, width, canvas);
 
-    checkPixels(picture.canvas().image(), probes);
+    checkPixels(canvas.image(), probes);
 }
 
 void TestPainting::laterPaintingStartsWithTheLastPen() {
-    Picture picture;
-    picture.resize(600, 600);
+    Canvas canvas(QSize(600, 600));
     trasa::Grid grid;
     draw(grid, {"..", ".C"});
-    paintMap(grid, 2, picture);
+    paintMap(grid, 2, canvas);
 
     draw(grid, {"S"});
-    paintMap(grid, 1, picture);
+    paintMap(grid, 1, canvas);
 
     // The background fill resets the brush; the pen keeps the last cell's red.
-    checkPixels(picture.canvas().image(), {{{0, 0}, Red},
-                                           {{599, 599}, Red},
-                                           {{1, 1}, MoneyGreen},
-                                           {{300, 300}, MoneyGreen},
-                                           {{598, 598}, MoneyGreen}});
+    checkPixels(canvas.image(), {{{0, 0}, Red},
+                                 {{599, 599}, Red},
+                                 {{1, 1}, MoneyGreen},
+                                 {{300, 300}, MoneyGreen},
+                                 {{598, 598}, MoneyGreen}});
 }
 
-QTEST_MAIN(TestPainting)
+QTEST_APPLESS_MAIN(TestPainting)
 #include "tst_painting.moc"

@@ -1,14 +1,14 @@
-#include "Unit1.h"
-#include "Unit2.h"
 #include "application.h"
+#include "main_window.h"
+#include "picture_window.h"
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
-    const auto mainWindow = std::make_unique<TForm1>();
+    const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
-    const auto pictureWindow = std::make_unique<TForm2>();
+    const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
     Form1->show();
     return application.exec();

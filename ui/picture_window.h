@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui_Unit2.h"
+#include "ui_picture_window.h"
 
 #include <QDialog>
 
 // The map picture window: the painted grid in Image1 beside the legend of its colours.
-class TForm2 : public QDialog, public Ui::TForm2 {
+class PictureWindow : public QDialog, public Ui::PictureWindow {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit PictureWindow(QWidget* parent = nullptr);
 
     void Button1Click(QObject* Sender);
 
@@ -17,4 +17,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-extern TForm2* Form2;
+extern PictureWindow* Form2;

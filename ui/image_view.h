@@ -8,11 +8,11 @@
 
 // The image control: empty until its canvas is first asked for, then it shows the canvas's
 // bitmap unscaled at its top-left corner.
-class Picture : public QWidget {
+class ImageView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Picture(QWidget* parent = nullptr);
+    explicit ImageView(QWidget* parent = nullptr);
 
     // The first access gives the picture a bitmap of its own size; later ones return the same.
     Canvas& canvas();

@@ -1,5 +1,5 @@
-#include "Unit2.h"
 #include "painting.h"
+#include "picture_window.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,13 +8,13 @@
 
 namespace {
 
-QColor background(const TForm2& form) {
+QColor background(const PictureWindow& form) {
     return form.palette().color(form.backgroundRole());
 }
 
 } // namespace
 
-class TestUnit2 : public QObject {
+class TestPictureWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,8 +31,8 @@ private slots:
     void escapeKeepsTheWindowOpen();
 };
 
-void TestUnit2::window() {
-    TForm2 form;
+void TestPictureWindow::window() {
+    PictureWindow form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
     QVERIFY(!form.isVisible());
     QCOMPARE(form.frameGeometry(), QRect(226, 126, 898, 679));
@@ -41,7 +41,7 @@ void TestUnit2::window() {
     QVERIFY(!form.Button1->isDefault());
 }
 
-void TestUnit2::controls_data() {
+void TestPictureWindow::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QSize>("size"); // none: sized to its text
@@ -55,13 +55,13 @@ void TestUnit2::controls_data() {
     QTest::newRow("Button1") << "Button1" << QPoint(624, 512) << QSize(257, 57) << "Zavřít";
 }
 
-void TestUnit2::controls() {
+void TestPictureWindow::controls() {
     QFETCH(QString, name);
     QFETCH(QPoint, position);
     QFETCH(QSize, size);
     QFETCH(QString, text);
 
-    TForm2 form;
+    PictureWindow form;
     const auto* control = form.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->pos(), position);
@@ -69,7 +69,7 @@ void TestUnit2::controls() {
     QCOMPARE(control->property("text").toString(), text);
 }
 
-void TestUnit2::legend_data() {
+void TestPictureWindow::legend_data() {
     QTest::addColumn<QString>("circle");
     QTest::addColumn<int>("top");
     QTest::addColumn<QColor>("colour");
@@ -90,14 +90,14 @@ void TestUnit2::legend_data() {
                        << "Místo vstupu do cíle";
 }
 
-void TestUnit2::legend() {
+void TestPictureWindow::legend() {
     QFETCH(QString, circle);
     QFETCH(int, top);
     QFETCH(QColor, colour);
     QFETCH(QString, label);
     QFETCH(QString, caption);
 
-    TForm2 form;
+    PictureWindow form;
     auto* shape = form.findChild<QWidget*>(circle);
     QVERIFY(shape);
     QCOMPARE(shape->geometry(), QRect(624, top, 65, 65));
@@ -114,8 +114,8 @@ void TestUnit2::legend() {
     QCOMPARE(text->text(), caption);
 }
 
-void TestUnit2::fonts() {
-    TForm2 form;
+void TestPictureWindow::fonts() {
+    PictureWindow form;
     QList<QWidget*> texts{form.Button1};
     for (QLabel* label : form.findChildren<QLabel*>()) {
         texts << label;
@@ -128,8 +128,8 @@ void TestUnit2::fonts() {
     }
 }
 
-void TestUnit2::pictureIsEmptyUntilPainted() {
-    TForm2 form;
+void TestPictureWindow::pictureIsEmptyUntilPainted() {
+    PictureWindow form;
     const QImage shown = form.grab(form.Image1->geometry()).toImage();
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
@@ -142,14 +142,14 @@ void TestUnit2::pictureIsEmptyUntilPainted() {
     QCOMPARE(&form.Image1->canvas(), &canvas);
 }
 
-void TestUnit2::pictureShowsTheBitmapUnscaled() {
-    TForm2 form;
+void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
+    PictureWindow form;
     trasa::Grid grid;
     grid.set({1, 1}, 'C');
     grid.set({2, 1}, '.');
     grid.set({1, 2}, '.');
     grid.set({2, 2}, ':');
-    paintMap(grid, 2, *form.Image1);
+    paintMap(grid, 2, form.Image1->canvas());
 
     const QImage shown = form.grab().toImage();
     QCOMPARE(shown.pixelColor(9, 9), background(form));
@@ -161,19 +161,19 @@ void TestUnit2::pictureShowsTheBitmapUnscaled() {
     QCOMPARE(shown.pixelColor(610, 610), background(form));
 }
 
-void TestUnit2::closing_data() {
+void TestPictureWindow::closing_data() {
     QTest::addColumn<bool>("byButton");
     QTest::newRow("Zavřít") << true;
     QTest::newRow("title bar") << false;
 }
 
-void TestUnit2::closing() {
+void TestPictureWindow::closing() {
     QFETCH(bool, byButton);
 
     QWidget mainWindow;
     mainWindow.show();
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
-    TForm2 form;
+    PictureWindow form;
     QTimer::singleShot(0, &form, [&] {
         if (byButton) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -191,8 +191,8 @@ void TestUnit2::closing() {
 }
 
 // The window has no cancel button, so Esc leaves it open.
-void TestUnit2::escapeKeepsTheWindowOpen() {
-    TForm2 form;
+void TestPictureWindow::escapeKeepsTheWindowOpen() {
+    PictureWindow form;
     bool openAfterEscape = false;
     QTimer::singleShot(0, &form, [&] {
         QTest::keyClick(form.Button1, Qt::Key_Escape);
@@ -203,5 +203,5 @@ void TestUnit2::escapeKeepsTheWindowOpen() {
     QVERIFY(openAfterEscape);
 }
 
-QTEST_MAIN(TestUnit2)
-#include "tst_unit2.moc"
+QTEST_MAIN(TestPictureWindow)
+#include "tst_picture_window.moc"

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The cell size comes from this constant, not from the picture's size.
-constexpr int kPictureSize = 600;
-
 constexpr QRgb kMoneyGreen = qRgb(192, 220, 192);
 
 // Cells without a colour of their own take the colours the cells before them left.
@@ -31,7 +28,10 @@ std::optional<QRgb> colourOf(char code) {
     }
 }
 
-void paintCells(const trasa::Grid& grid, int width, Canvas& canvas) {
+} // namespace
+
+void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
+    Q_ASSERT(width >= 0 && width <= trasa::kMaxIndex);
     canvas.setBrushColor(kMoneyGreen);
     canvas.FillRect(0, 0, kPictureSize, kPictureSize);
     if (width == 0) {
@@ -47,12 +47,4 @@ void paintCells(const trasa::Grid& grid, int width, Canvas& canvas) {
             canvas.Rectangle((t - 1) * size, (r - 1) * size, t * size, r * size);
         }
     }
-}
-
-} // namespace
-
-void paintMap(const trasa::Grid& grid, int width, Picture& picture) {
-    Q_ASSERT(width >= 0 && width <= trasa::kMaxIndex);
-    paintCells(grid, width, picture.canvas());
-    picture.update();
 }

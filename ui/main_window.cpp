@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "main_window.h"
 
-#include "Unit2.h"
 #include "application.h"
 #include "cp1250.h"
 #include "painting.h"
+#include "picture_window.h"
 #include "route.h"
 #include "window_geometry.h"
 
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <system_error>
 
-TForm1* Form1 = nullptr;
+MainWindow* Form1 = nullptr;
 
 namespace {
 
@@ -92,7 +92,7 @@ void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), OpenDialog1(new QFileDialog(this)),
       FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)),
       SaveDialog1(new QFileDialog(this)) {
@@ -111,7 +111,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
 }
 
-void TForm1::btFontClick(QObject* /*Sender*/) {
+void MainWindow::btFontClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         const QFont start = FontDialog1->currentFont();
         if (FontDialog1->exec() == QDialog::Accepted)
@@ -121,14 +121,14 @@ void TForm1::btFontClick(QObject* /*Sender*/) {
     });
 }
 
-void TForm1::btJinaMapaClick(QObject* /*Sender*/) {
+void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         if (const auto path = chooseFile(*OpenDialog1, mapFileChosen_))
             edVstup->setText(*path);
     });
 }
 
-void TForm1::btStartClick(QObject* /*Sender*/) {
+void MainWindow::btStartClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         Memo1->clear();
         const std::filesystem::path mapPath = toPath(edVstup->text());
@@ -141,15 +141,15 @@ void TForm1::btStartClick(QObject* /*Sender*/) {
     });
 }
 
-void TForm1::btKonecClick(QObject* /*Sender*/) {
+void MainWindow::btKonecClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] { close(); });
 }
 
-void TForm1::Button2Click(QObject* /*Sender*/) {
+void MainWindow::Button2Click(QObject* /*Sender*/) {
     TApplication::runHandler([] { Form2->exec(); });
 }
 
-void TForm1::Button1Click(QObject* /*Sender*/) {
+void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
             if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
@@ -159,7 +159,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
     });
 }
 
-trasa::MapInfo TForm1::nactiMapu(const std::filesystem::path& path) {
+trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
     MemoLines listing(*Memo1);
     return trasa::readMap(
         mapa, path, [&listing](std::string_view line) { listing.add(line); },
@@ -168,11 +168,12 @@ trasa::MapInfo TForm1::nactiMapu(const std::filesystem::path& path) {
         });
 }
 
-void TForm1::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
+void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
     MemoLines moves(*Memo2);
     trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
 }
 
-void TForm1::nakresliMapu(int W) {
-    paintMap(mapa, W, *Form2->Image1);
+void MainWindow::nakresliMapu(int W) {
+    paintMap(mapa, W, Form2->Image1->canvas());
+    Form2->Image1->update();
 }

@@ -1,17 +1,17 @@
-#include "picture.h"
+#include "image_view.h"
 
 #include <QPainter>
 
-Picture::Picture(QWidget* parent) : QWidget(parent) {}
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
-Canvas& Picture::canvas() {
+Canvas& ImageView::canvas() {
     if (!canvas_) {
         canvas_.emplace(size());
     }
     return *canvas_;
 }
 
-void Picture::paintEvent(QPaintEvent* /*event*/) {
+void ImageView::paintEvent(QPaintEvent* /*event*/) {
     if (canvas_) {
         QPainter(this).drawImage(0, 0, canvas_->image());
     }

@@ -2,7 +2,7 @@
 
 #include "grid.h"
 #include "map_reader.h"
-#include "ui_Unit1.h"
+#include "ui_main_window.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
@@ -13,11 +13,11 @@
 
 // The main window: the map listing, the paths of the map file and of the move file, the move list
 // and the Start run.
-class TForm1 : public QWidget, public Ui::TForm1 {
+class MainWindow : public QWidget, public Ui::MainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
     void btFontClick(QObject* Sender);
     void btJinaMapaClick(QObject* Sender);
@@ -42,4 +42,4 @@ private:
     trasa::Grid mapa;
 };
 
-extern TForm1* Form1;
+extern MainWindow* Form1;

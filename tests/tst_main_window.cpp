@@ -1,9 +1,9 @@
-#include "Unit1.h"
-#include "Unit2.h"
 #include "application.h"
 #include "cp1250.h"
 #include "io_error.h"
+#include "main_window.h"
 #include "map_reader.h"
+#include "picture_window.h"
 #include "route.h"
 
 #include <QDir>
@@ -90,7 +90,7 @@ void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& ac
 
 } // namespace
 
-class TestUnit1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -141,27 +141,27 @@ private:
     QString clickStart();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<TForm2> picture_;
+    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<PictureWindow> picture_;
 };
 
-void TestUnit1::init() {
+void TestMainWindow::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<TForm1>();
-    picture_ = std::make_unique<TForm2>();
+    form_ = std::make_unique<MainWindow>();
+    picture_ = std::make_unique<PictureWindow>();
     Form2 = picture_.get();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
-void TestUnit1::cleanup() {
+void TestMainWindow::cleanup() {
     picture_.reset();
     form_.reset();
     dir_.reset();
 }
 
-QString TestUnit1::writeFile(const QString& name, const QByteArray& bytes) const {
+QString TestMainWindow::writeFile(const QString& name, const QByteArray& bytes) const {
     const QString path = file(name);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
@@ -169,17 +169,17 @@ QString TestUnit1::writeFile(const QString& name, const QByteArray& bytes) const
     return path;
 }
 
-QByteArray TestUnit1::readFile(const QString& path) {
+QByteArray TestMainWindow::readFile(const QString& path) {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
 }
 
-void TestUnit1::setPaths(const QString& mapPath, const QString& movePath) {
+void TestMainWindow::setPaths(const QString& mapPath, const QString& movePath) {
     form_->edVstup->setText(mapPath);
     form_->edTXT->setText(movePath);
 }
 
-QString TestUnit1::clickStart() {
+QString TestMainWindow::clickStart() {
     QString shown;
     clickWithModal(form_->btStart, [&shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -190,7 +190,7 @@ QString TestUnit1::clickStart() {
     return shown;
 }
 
-void TestUnit1::decodesWindows1250_data() {
+void TestMainWindow::decodesWindows1250_data() {
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("expected");
     QTest::newRow("ASCII") << 0x41 << QStringLiteral("A");
@@ -210,14 +210,14 @@ void TestUnit1::decodesWindows1250_data() {
     QTest::newRow("undefined 0x98") << 0x98 << QString(QChar(0xFFFD));
 }
 
-void TestUnit1::decodesWindows1250() {
+void TestMainWindow::decodesWindows1250() {
     QFETCH(int, byte);
     QFETCH(QString, expected);
     const std::string bytes{'<', static_cast<char>(byte), '>'};
     QCOMPARE(trasa::fromCp1250(bytes), u'<' + expected + u'>');
 }
 
-void TestUnit1::startsWithTheDesignedState() {
+void TestMainWindow::startsWithTheDesignedState() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form_->frameGeometry(), QRect(158, 145, 1088, 692));
     QCOMPARE(form_->Memo1->toPlainText(), QString());
@@ -247,7 +247,7 @@ void TestUnit1::startsWithTheDesignedState() {
     QCOMPARE(QFontInfo(form_->Memo2->font()).pixelSize(), 11);
 }
 
-void TestUnit1::controlsStandWhereDesigned_data() {
+void TestMainWindow::controlsStandWhereDesigned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
@@ -265,7 +265,7 @@ void TestUnit1::controlsStandWhereDesigned_data() {
     QTest::newRow("btKonec") << "btKonec" << QRect(784, 608, 291, 49) << "Konec";
 }
 
-void TestUnit1::controlsStandWhereDesigned() {
+void TestMainWindow::controlsStandWhereDesigned() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
@@ -285,7 +285,7 @@ void TestUnit1::controlsStandWhereDesigned() {
     QCOMPARE(control->geometry(), geometry);
 }
 
-void TestUnit1::labelsFitTheirCaptions() {
+void TestMainWindow::labelsFitTheirCaptions() {
     QCOMPARE(form_->lbPopisek->pos(), QPoint(792, 93));
     QCOMPARE(form_->lbRozmer->pos(), QPoint(792, 128));
     QCOMPARE(form_->lbPopisek2->pos(), QPoint(792, 173));
@@ -299,7 +299,7 @@ void TestUnit1::labelsFitTheirCaptions() {
     QCOMPARE(form_->lbRozmer->size(), form_->lbRozmer->sizeHint());
 }
 
-void TestUnit1::tabVisitsTheControlsInDesignedOrder() {
+void TestMainWindow::tabVisitsTheControlsInDesignedOrder() {
     const QStringList expected = {"Memo1",   "btJinaMapa", "btStart", "btKonec",
                                   "Button1", "Memo2",      "Button2", "btFont"};
     QStringList visited;
@@ -311,7 +311,7 @@ void TestUnit1::tabVisitsTheControlsInDesignedOrder() {
     QCOMPARE(form_->Memo1->toPlainText(), QString());
 }
 
-void TestUnit1::startRunListsTracesAndWrites() {
+void TestMainWindow::startRunListsTracesAndWrites() {
     // Non-ASCII names make sure that the paths reach the file system intact.
     const QString movePath = file(QStringLiteral("trasa řídká.txt"));
     setPaths(writeFile(QStringLiteral("mapa čtyři.txt"), kCorner), movePath);
@@ -326,7 +326,7 @@ void TestUnit1::startRunListsTracesAndWrites() {
     QCOMPARE(form_->edTXT->text(), movePath);
 }
 
-void TestUnit1::secondRunListsOnlyItsMapButKeepsAllMoves() {
+void TestMainWindow::secondRunListsOnlyItsMapButKeepsAllMoves() {
     const QString movePath = file(QStringLiteral("a.txt"));
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), movePath);
     QCOMPARE(clickStart(), QString());
@@ -339,14 +339,14 @@ void TestUnit1::secondRunListsOnlyItsMapButKeepsAllMoves() {
     QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
 }
 
-void TestUnit1::typedTextBeforeARun_data() {
+void TestMainWindow::typedTextBeforeARun_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("one line") << QStringLiteral("moje poznamka");
     QTest::newRow("ending in a line end") << QStringLiteral("poznamka\n");
     QTest::newRow("with an empty line") << QStringLiteral("a\n\nb");
 }
 
-void TestUnit1::typedTextBeforeARun() {
+void TestMainWindow::typedTextBeforeARun() {
     QFETCH(QString, typed);
     type(form_->Memo1, typed);
     type(form_->Memo2, typed);
@@ -359,7 +359,7 @@ void TestUnit1::typedTextBeforeARun() {
     QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, kCornerMoves.split(u'\n')));
 }
 
-void TestUnit1::memosShowTheirLastLines() {
+void TestMainWindow::memosShowTheirLastLines() {
     type(form_->Memo2, QStringLiteral("poznamka"));
     form_->Memo2->moveCursor(QTextCursor::Start);
     setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
@@ -373,7 +373,7 @@ void TestUnit1::memosShowTheirLastLines() {
     }
 }
 
-void TestUnit1::mapWithoutLines() {
+void TestMainWindow::mapWithoutLines() {
     const QString movePath = file(QStringLiteral("a.txt"));
     setPaths(writeFile(QStringLiteral("empty.txt"), QByteArray()), movePath);
     QCOMPARE(clickStart(), QString());
@@ -383,14 +383,14 @@ void TestUnit1::mapWithoutLines() {
     QCOMPARE(readFile(movePath), QByteArray());
 }
 
-void TestUnit1::listingShowsCentralEuropeanLetters() {
+void TestMainWindow::listingShowsCentralEuropeanLetters() {
     setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\n\x8A\x8E\xE8\xF8\x9E\x9A\xEC\xF9\r\n"),
              file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
     QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("3 S:C\n7 ŠŽčřžšěů"));
 }
 
-void TestUnit1::failedRunKeepsWhatWasDoneBefore_data() {
+void TestMainWindow::failedRunKeepsWhatWasDoneBefore_data() {
     QTest::addColumn<QString>("mapName");
     QTest::addColumn<QString>("moveName");
     QTest::addColumn<QString>("error");
@@ -417,7 +417,7 @@ void TestUnit1::failedRunKeepsWhatWasDoneBefore_data() {
 #endif
 }
 
-void TestUnit1::failedRunKeepsWhatWasDoneBefore() {
+void TestMainWindow::failedRunKeepsWhatWasDoneBefore() {
     QFETCH(QString, mapName);
     QFETCH(QString, moveName);
     QFETCH(QString, error);
@@ -447,7 +447,7 @@ void TestUnit1::failedRunKeepsWhatWasDoneBefore() {
     QCOMPARE(form_->edTXT->text(), file(moveName));
 }
 
-void TestUnit1::fullDiskKeepsTheMovesWrittenBefore() {
+void TestMainWindow::fullDiskKeepsTheMovesWrittenBefore() {
 #ifdef Q_OS_LINUX
     const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
 
@@ -481,7 +481,7 @@ void TestUnit1::fullDiskKeepsTheMovesWrittenBefore() {
 #endif
 }
 
-void TestUnit1::openDialogChoosesTheMapFile() {
+void TestMainWindow::openDialogChoosesTheMapFile() {
     const QString chosen = file(QStringLiteral("nová mapa.txt")); // need not exist
     clickWithModal(form_->btJinaMapa, [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -508,7 +508,7 @@ void TestUnit1::openDialogChoosesTheMapFile() {
     QCOMPARE(clickStart(), QStringLiteral("File not found."));
 }
 
-void TestUnit1::saveDialogChoosesTheMoveFile_data() {
+void TestMainWindow::saveDialogChoosesTheMoveFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("expected");
@@ -521,7 +521,7 @@ void TestUnit1::saveDialogChoosesTheMoveFile_data() {
     QTest::newRow("only the extension's letters") << "movestxt" << false << "movestxt.txt";
 }
 
-void TestUnit1::saveDialogChoosesTheMoveFile() {
+void TestMainWindow::saveDialogChoosesTheMoveFile() {
     QFETCH(QString, name);
     QFETCH(bool, exists);
     QFETCH(QString, expected);
@@ -543,7 +543,7 @@ void TestUnit1::saveDialogChoosesTheMoveFile() {
         QCOMPARE(readFile(chosen), QByteArray("old"));
 }
 
-void TestUnit1::saveDialogStartsFromTheLastChoice() {
+void TestMainWindow::saveDialogStartsFromTheLastChoice() {
     const QString chosen = file(QStringLiteral("moves"));
     clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -555,7 +555,7 @@ void TestUnit1::saveDialogStartsFromTheLastChoice() {
     });
 }
 
-void TestUnit1::fontDialogChangesTheListingOnly() {
+void TestMainWindow::fontDialogChangesTheListingOnly() {
     const QFont memo2Font = form_->Memo2->font();
     const QFont buttonFont = form_->btFont->font();
     const QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
@@ -585,14 +585,14 @@ void TestUnit1::fontDialogChangesTheListingOnly() {
     });
 }
 
-void TestUnit1::cancelledDialogChangesNothing_data() {
+void TestMainWindow::cancelledDialogChangesNothing_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("Jiná mapa") << "btJinaMapa";
     QTest::newRow("Jiný soubor") << "Button1";
     QTest::newRow("Změň font") << "btFont";
 }
 
-void TestUnit1::cancelledDialogChangesNothing() {
+void TestMainWindow::cancelledDialogChangesNothing() {
     QFETCH(QString, button);
     const QString mapPath = form_->edVstup->text();
     const QString movePath = form_->edTXT->text();
@@ -622,7 +622,7 @@ void TestUnit1::cancelledDialogChangesNothing() {
     }
 }
 
-void TestUnit1::startRunEndsWithThePictureShownModally() {
+void TestMainWindow::startRunEndsWithThePictureShownModally() {
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     bool shownModally = false;
     QImage painted;
@@ -646,7 +646,7 @@ void TestUnit1::startRunEndsWithThePictureShownModally() {
     QCOMPARE(painted.pixel(0, 0), qRgb(0, 0, 0));
 }
 
-void TestUnit1::pictureButtonShowsTheLastPainting() {
+void TestMainWindow::pictureButtonShowsTheLastPainting() {
     // Before any run the picture area shows the window's background.
     QImage shown;
     clickWithModal(form_->Button2, [&shown](QWidget* modal) {
@@ -673,13 +673,13 @@ void TestUnit1::pictureButtonShowsTheLastPainting() {
     QCOMPARE(shown, afterRun);
 }
 
-void TestUnit1::closingTheWindowEndsTheProgram_data() {
+void TestMainWindow::closingTheWindowEndsTheProgram_data() {
     QTest::addColumn<bool>("byKonec");
     QTest::newRow("Konec") << true;
     QTest::newRow("title bar") << false;
 }
 
-void TestUnit1::closingTheWindowEndsTheProgram() {
+void TestMainWindow::closingTheWindowEndsTheProgram() {
     QFETCH(bool, byKonec);
     QTimer::singleShot(0, form_.get(), [this, byKonec] {
         if (byKonec)
@@ -693,8 +693,8 @@ void TestUnit1::closingTheWindowEndsTheProgram() {
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
-    TestUnit1 test;
+    TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_unit1.moc"
+#include "tst_main_window.moc"
