@@ -121,25 +121,42 @@ void TestTextFile::bufferBoundaries() {
     QCOMPARE(readAll(files.write("map.txt", content)), lines);
 }
 
+// A line is bounded by its characters and, together with the CRs dropped from it, by its bytes.
 void TestTextFile::lineLimit_data() {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<std::size_t>("limit");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("limit") << QByteArray("abcd\n") << true << QByteArray("abcd");
-    QTest::newRow("one over") << QByteArray("abcde\n") << false << QByteArray("abcde");
-    QTest::newRow("dropped CR not counted")
-        << QByteArray("ab\rcd\r\n") << true << QByteArray("abcd");
+    const auto crs = [](std::size_t count) { return QByteArray(qsizetype(count), '\r'); };
+    constexpr std::size_t bytes = trasa::kMaxLineBytes;
+    QTest::newRow("limit") << QByteArray("abcd\n") << std::size_t(4) << true << QByteArray("abcd");
+    QTest::newRow("one over") << QByteArray("abcde\n") << std::size_t(4) << false
+                              << QByteArray("abcde");
+    QTest::newRow("dropped CR not a character")
+        << QByteArray("ab\rcd\r\n") << std::size_t(4) << true << QByteArray("abcd");
+    QTest::newRow("dropped CRs fill the bytes, CR LF ends")
+        << "ab" + crs(bytes - 2) + "\r\n"
+        << std::size_t(4) << true << QByteArray("ab");
+    QTest::newRow("one dropped CR past the bytes") << "ab" + crs(bytes - 1) + "c\n"
+                                                   << std::size_t(4) << false << QByteArray("ab");
+    QTest::newRow("characters after dropped CRs past the bytes")
+        << crs(bytes - 1) + "abc\n"
+        << std::size_t(4) << false << QByteArray("ab");
+    QTest::newRow("characters alone past the bytes")
+        << QByteArray(qsizetype(bytes + 5), 'x') + '\n'
+        << kNoLimit << false << QByteArray(qsizetype(bytes + 1), 'x');
 }
 
 void TestTextFile::lineLimit() {
     QFETCH(QByteArray, content);
+    QFETCH(std::size_t, limit);
     QFETCH(bool, whole);
     QFETCH(QByteArray, line);
     TempFiles files;
     TextReader reader(files.write("map.txt", content));
     std::string read;
-    QCOMPARE(reader.readLine(read, 4), whole);
+    QCOMPARE(reader.readLine(read, limit), whole);
     QCOMPARE(QByteArray::fromStdString(read), line);
 }
 
