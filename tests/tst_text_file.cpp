@@ -62,7 +62,7 @@ QByteArrayList readAll(const std::filesystem::path& file) {
     return lines;
 }
 
-// What a path can be other than a plain file.
+// What stands at the path of a case that could hold the program up.
 enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, Leased };
 
 #ifdef Q_OS_LINUX
@@ -112,9 +112,9 @@ private:
 };
 
 // A path of the given source in `files`, and the way to free an opening or a reading held up by it.
-class SpecialPath {
+class NotAFile {
 public:
-    SpecialPath(Source source, const TempFiles& files, const QString& device) : source_(source) {
+    NotAFile(Source source, const TempFiles& files, const QString& device) : source_(source) {
         switch (source) {
         case Source::Fifo:
         case Source::FifoWithReader:
@@ -139,9 +139,9 @@ public:
             break;
         }
     }
-    SpecialPath(const SpecialPath&) = delete;
-    SpecialPath& operator=(const SpecialPath&) = delete;
-    ~SpecialPath() {
+    NotAFile(const NotAFile&) = delete;
+    NotAFile& operator=(const NotAFile&) = delete;
+    ~NotAFile() {
         if (reader_ >= 0)
             ::close(reader_);
         if (lease_ >= 0)
@@ -417,17 +417,17 @@ void TestTextFile::pathsThatAreNoFiles() {
     QFETCH(bool, moveFile);
     QFETCH(QByteArray, outcome);
     TempFiles files;
-    SpecialPath special(source, files, device);
-    if (special.path().empty())
+    NotAFile notAFile(source, files, device);
+    if (notAFile.path().empty())
         QSKIP("cannot be made here");
     const int openBefore = openFileCount();
 
-    auto done = std::async(std::launch::async, [&] { return attempt(special.path(), moveFile); });
+    auto done = std::async(std::launch::async, [&] { return attempt(notAFile.path(), moveFile); });
     constexpr auto kBound = std::chrono::seconds(5);
     if (done.wait_for(kBound) != std::future_status::ready) {
-        special.release();
+        notAFile.release();
         if (done.wait_for(kBound) != std::future_status::ready)
-            qFatal("still held up after its other end was opened");
+            qFatal("still held up after being freed");
         QFAIL(qPrintable("held up until released, then: " + done.get()));
     }
     QCOMPARE(done.get(), outcome);
