@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
@@ -19,17 +20,25 @@ namespace trasa {
 
 namespace {
 
+// What an open handle refers to, as far as the openings tell kinds apart.
+enum class Kind { File, Device, Folder, Pipe, Other };
+
 #ifdef _WIN32
 int systemOpenRead(const std::filesystem::path& path) {
     int fd = -1;
     errno = _wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
     return fd;
 }
+// Not truncated here: only what turns out to be a plain file is emptied.
 int systemCreate(const std::filesystem::path& path) {
     int fd = -1;
-    errno = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _SH_DENYRW,
+    errno = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYRW,
                       _S_IREAD | _S_IWRITE);
     return fd;
+}
+int systemTruncate(int fd) {
+    errno = _chsize_s(fd, 0);
+    return errno == 0 ? 0 : -1;
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
     return _read(fd, buffer, static_cast<unsigned>(size));
@@ -37,25 +46,58 @@ long systemRead(int fd, char* buffer, std::size_t size) {
 long systemWrite(int fd, const char* data, std::size_t size) {
     return _write(fd, data, static_cast<unsigned>(size));
 }
-int systemClose(int fd) { return _close(fd); }
-bool isFolder(int fd) {
+int systemClose(int fd) {
+    return _close(fd);
+}
+std::optional<Kind> systemKind(int fd) {
     struct _stat64 info {};
-    return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
+    if (_fstat64(fd, &info) != 0)
+        return std::nullopt;
+    switch (info.st_mode & _S_IFMT) {
+    case _S_IFREG:
+        return Kind::File;
+    case _S_IFCHR:
+        return Kind::Device;
+    case _S_IFDIR:
+        return Kind::Folder;
+    case _S_IFIFO:
+        return Kind::Pipe;
+    default:
+        return Kind::Other;
+    }
 }
 #else
-int systemOpenRead(const std::filesystem::path& path) {
+// O_NONBLOCK keeps the opening of a FIFO from waiting for its other end; the flag is cleared at
+// once, so reading and writing wait as usual. A terminal never becomes the program's own.
+int systemOpen(const std::filesystem::path& path, int flags) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
     return fd;
 }
+int systemOpenRead(const std::filesystem::path& path) {
+    return systemOpen(path, O_RDONLY);
+}
+// Not truncated here: only what turns out to be a plain file is emptied.
 int systemCreate(const std::filesystem::path& path) {
-    int fd;
+    return systemOpen(path, O_WRONLY | O_CREAT);
+}
+int systemTruncate(int fd) {
+    int result;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+        result = ::ftruncate(fd, 0);
+    } while (result < 0 && errno == EINTR);
+    return result;
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
     ssize_t n;
@@ -71,10 +113,22 @@ long systemWrite(int fd, const char* data, std::size_t size) {
     } while (n < 0 && errno == EINTR);
     return static_cast<long>(n);
 }
-int systemClose(int fd) { return ::close(fd); }
-bool isFolder(int fd) {
+int systemClose(int fd) {
+    return ::close(fd);
+}
+std::optional<Kind> systemKind(int fd) {
     struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    if (S_ISREG(info.st_mode))
+        return Kind::File;
+    if (S_ISCHR(info.st_mode))
+        return Kind::Device;
+    if (S_ISDIR(info.st_mode))
+        return Kind::Folder;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        return Kind::Pipe;
+    return Kind::Other;
 }
 #endif
 
@@ -98,11 +152,15 @@ int windowsCode(int error, const std::filesystem::path& path) {
     case EPERM:
     case EISDIR:
     case EROFS:
+    // A socket, or a FIFO that nobody reads opened for writing.
+    case ENXIO:
         return 5;
     case ENOMEM:
         return 8;
     case EBUSY:
     case ETXTBSY:
+    // Another program holds a lease on the file; the opening does not wait for its end.
+    case EAGAIN:
         return 32;
     case EEXIST:
         return 80;
@@ -130,23 +188,43 @@ int windowsCode(int error, const std::filesystem::path& path) {
     throw EInOutError(windowsCode(error, path));
 }
 
+int opened(int fd, const std::filesystem::path& path) {
+    if (fd < 0)
+        raise(errno, path);
+    return fd;
+}
+
+Kind kindOf(int fd) {
+    const std::optional<Kind> kind = systemKind(fd);
+    if (!kind)
+        raise(errno);
+    return *kind;
+}
+
 } // namespace
 
 OsFile OsFile::openForReading(const std::filesystem::path& path) {
-    const int fd = systemOpenRead(path);
-    if (fd < 0)
-        raise(errno, path);
-    OsFile file(fd);
-    if (isFolder(fd))
-        raise(EISDIR);
+    OsFile file(opened(systemOpenRead(path), path));
+    // Reading a pipe would hold the program up until some other program writes to it.
+    const Kind kind = kindOf(file.handle_);
+    if (kind == Kind::Folder || kind == Kind::Pipe)
+        raise(EACCES);
     return file;
 }
 
 OsFile OsFile::createForWriting(const std::filesystem::path& path) {
-    const int fd = systemCreate(path);
-    if (fd < 0)
-        raise(errno, path);
-    return OsFile(fd);
+    OsFile file(opened(systemCreate(path), path));
+    // Moves go to a plain file or to a device such as /dev/null; anything else is left untouched.
+    switch (kindOf(file.handle_)) {
+    case Kind::File:
+        if (systemTruncate(file.handle_) != 0)
+            raise(errno);
+        return file;
+    case Kind::Device:
+        return file;
+    default:
+        raise(EACCES);
+    }
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}

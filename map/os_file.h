@@ -9,9 +9,10 @@ namespace trasa {
 // released by close() or, without reporting, by the destructor.
 class OsFile {
 public:
-    // The file must exist and must not be a folder.
+    // The file must exist and be neither a folder, a FIFO nor a socket; the opening never waits.
     static OsFile openForReading(const std::filesystem::path& path);
-    // Creates the file empty, replacing one of the same name.
+    // Creates the file empty, replacing one of the same name. Only a plain file or a character
+    // device is taken, and the opening never waits.
     static OsFile createForWriting(const std::filesystem::path& path);
 
     OsFile(OsFile&& other) noexcept;

@@ -43,6 +43,7 @@ bool TextReader::eof() {
 bool TextReader::readLine(std::string& line, std::size_t limit) {
     probe();
     line.clear();
+    std::size_t dropped = 0;
     while (peek() >= 0) {
         // Take the run of characters up to the next CR or LF in the buffer at once.
         const char* const begin = buffer_.data() + pos_;
@@ -50,7 +51,7 @@ bool TextReader::readLine(std::string& line, std::size_t limit) {
         const char* const lineEnd =
             std::find_if(begin, stop, [](char c) { return c == '\n' || c == '\r'; });
         const auto run = static_cast<std::size_t>(lineEnd - begin);
-        const std::size_t room = limit + 1 - line.size();
+        const std::size_t room = std::min(limit + 1, kMaxLineBytes + 1 - dropped) - line.size();
         if (run >= room) {
             line.append(begin, room);
             pos_ += room;
@@ -67,7 +68,9 @@ bool TextReader::readLine(std::string& line, std::size_t limit) {
             ++pos_;
             return true;
         }
-        // A CR not followed by LF is dropped.
+        // A CR not followed by LF is dropped, but counts towards the line's bytes.
+        if (line.size() + ++dropped > kMaxLineBytes)
+            return false;
     }
     return true;
 }

@@ -16,6 +16,10 @@ public:
     virtual void beforeOperation() = 0;
 };
 
+// The most bytes one line may take: its characters and the lone CRs dropped from it. No real map
+// comes near it; it keeps an endless stream of CRs from holding the reader for good.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
 // A text file opened for reading, streamed through a buffer.
 // A line ends at LF or CR LF; a CR not followed by LF is dropped. Byte 26 ends the text when it is
 // the first byte of the file or the first byte after a line end.
@@ -24,8 +28,9 @@ public:
     explicit TextReader(const std::filesystem::path& path, IoProbe* probe = nullptr);
 
     bool eof();
-    // Reads the next line without its line end. A line longer than `limit` is not read whole:
-    // reading stops after its first limit + 1 characters and the result is false.
+    // Reads the next line without its line end. A line longer than `limit` characters, or one that
+    // takes more than kMaxLineBytes bytes, is not read whole: reading stops past the bound and the
+    // result is false.
     bool readLine(std::string& line, std::size_t limit);
     // The file is released even when closing fails.
     void close();

@@ -1,10 +1,28 @@
+#include "map_reader.h"
+#include "open_files.h"
 #include "temp_files.h"
 #include "text_file.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 using trasa::TextReader;
 using trasa::TextWriter;
@@ -44,7 +62,170 @@ QByteArrayList readAll(const std::filesystem::path& file) {
     return lines;
 }
 
+// What stands at the path of a case that could hold the program up.
+enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, Leased };
+
+#ifdef Q_OS_LINUX
+
+// Lone CRs without end, from a terminal in raw mode whose other side a thread keeps feeding.
+class CrStream {
+public:
+    CrStream() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        termios raw{};
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+            tcgetattr(master_, &raw) != 0)
+            return;
+        cfmakeraw(&raw);
+        if (tcsetattr(master_, TCSANOW, &raw) != 0)
+            return;
+        path_ = ptsname(master_);
+        feeder_ = std::thread([this] { feed(); });
+    }
+    CrStream(const CrStream&) = delete;
+    CrStream& operator=(const CrStream&) = delete;
+    ~CrStream() { stop(); }
+
+    // Empty when no terminal could be had.
+    const std::filesystem::path& path() const { return path_; }
+    // The terminal hangs up, which ends a reading that would not end by itself.
+    void stop() {
+        stop_ = true;
+        if (feeder_.joinable())
+            feeder_.join();
+        if (master_ >= 0)
+            ::close(std::exchange(master_, -1));
+    }
+
+private:
+    void feed() {
+        const std::string crs(4096, '\r');
+        while (!stop_) {
+            if (::write(master_, crs.data(), crs.size()) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    int master_;
+    std::filesystem::path path_;
+    std::atomic<bool> stop_{false};
+    std::thread feeder_;
+};
+
+// A path of the given source in `files`, and the way to free an opening or a reading held up by it.
+class NotAFile {
+public:
+    NotAFile(Source source, const TempFiles& files, const QString& device) : source_(source) {
+        switch (source) {
+        case Source::Fifo:
+        case Source::FifoWithReader:
+            path_ = files.path("fifo.txt");
+            if (::mkfifo(path_.c_str(), 0600) != 0)
+                path_.clear();
+            else if (source == Source::FifoWithReader)
+                holdReader();
+            break;
+        case Source::Socket:
+            path_ = bound(files.path("socket.txt"));
+            break;
+        case Source::Device:
+            if (std::filesystem::exists(device.toStdString()))
+                path_ = device.toStdString();
+            break;
+        case Source::CrStream:
+            path_ = stream_.emplace().path();
+            break;
+        case Source::Leased:
+            path_ = leased(files.write("leased.txt", "0,0\r\n"));
+            break;
+        }
+    }
+    NotAFile(const NotAFile&) = delete;
+    NotAFile& operator=(const NotAFile&) = delete;
+    ~NotAFile() {
+        if (reader_ >= 0)
+            ::close(reader_);
+        if (lease_ >= 0)
+            ::close(lease_);
+        if (source_ == Source::Leased)
+            std::signal(SIGIO, SIG_DFL);
+    }
+
+    // Empty when it cannot be made here.
+    const std::filesystem::path& path() const { return path_; }
+
+    // A FIFO gets a reader and a writer, then keeps only the reader; the CR stream ends; the lease
+    // is given up.
+    void release() {
+        if (stream_)
+            stream_->stop();
+        if (lease_ >= 0)
+            ::fcntl(lease_, F_SETLEASE, F_UNLCK);
+        if (source_ != Source::Fifo && source_ != Source::FifoWithReader)
+            return;
+        holdReader();
+        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+
+private:
+    void holdReader() {
+        if (reader_ < 0)
+            reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+
+    // A read lease, as another program takes one, keeps openings for writing waiting. Its holder
+    // is told by SIGIO, which would end this test.
+    std::filesystem::path leased(const std::filesystem::path& path) {
+        std::signal(SIGIO, SIG_IGN);
+        lease_ = ::open(path.c_str(), O_RDONLY);
+        if (lease_ >= 0 && ::fcntl(lease_, F_SETLEASE, F_RDLCK) == 0)
+            return path;
+        return {};
+    }
+
+    static std::filesystem::path bound(const std::filesystem::path& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool made =
+            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return made ? path : std::filesystem::path();
+    }
+
+    Source source_;
+    std::filesystem::path path_;
+    int reader_ = -1;
+    int lease_ = -1;
+    std::optional<CrStream> stream_;
+};
+
+// How reading the path as a map or writing one move line to it ends.
+QByteArray attempt(const std::filesystem::path& path, bool moveFile) {
+    try {
+        if (moveFile) {
+            TextWriter writer(path);
+            writer.writeLine("1,0");
+            writer.close();
+            return "written";
+        }
+        trasa::Grid grid;
+        const trasa::MapInfo map = trasa::readMap(
+            grid, path, [](std::string_view) {}, [](int, int) {});
+        return QByteArray::number(map.width) + " x " + QByteArray::number(map.rows);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+#endif
+
 } // namespace
+
+Q_DECLARE_METATYPE(Source)
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -58,6 +239,8 @@ private slots:
     void lineLimit();
     void writesLines_data();
     void writesLines();
+    void pathsThatAreNoFiles_data();
+    void pathsThatAreNoFiles();
 };
 
 void TestTextFile::splitsLines_data() {
@@ -121,25 +304,42 @@ void TestTextFile::bufferBoundaries() {
     QCOMPARE(readAll(files.write("map.txt", content)), lines);
 }
 
+// A line is bounded by its characters and, together with the CRs dropped from it, by its bytes.
 void TestTextFile::lineLimit_data() {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<std::size_t>("limit");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("limit") << QByteArray("abcd\n") << true << QByteArray("abcd");
-    QTest::newRow("one over") << QByteArray("abcde\n") << false << QByteArray("abcde");
-    QTest::newRow("dropped CR not counted")
-        << QByteArray("ab\rcd\r\n") << true << QByteArray("abcd");
+    const auto crs = [](std::size_t count) { return QByteArray(qsizetype(count), '\r'); };
+    constexpr std::size_t bytes = trasa::kMaxLineBytes;
+    QTest::newRow("limit") << QByteArray("abcd\n") << std::size_t(4) << true << QByteArray("abcd");
+    QTest::newRow("one over") << QByteArray("abcde\n") << std::size_t(4) << false
+                              << QByteArray("abcde");
+    QTest::newRow("dropped CR not a character")
+        << QByteArray("ab\rcd\r\n") << std::size_t(4) << true << QByteArray("abcd");
+    QTest::newRow("dropped CRs fill the bytes, CR LF ends")
+        << "ab" + crs(bytes - 2) + "\r\n"
+        << std::size_t(4) << true << QByteArray("ab");
+    QTest::newRow("one dropped CR past the bytes") << "ab" + crs(bytes - 1) + "c\n"
+                                                   << std::size_t(4) << false << QByteArray("ab");
+    QTest::newRow("characters after dropped CRs past the bytes")
+        << crs(bytes - 1) + "abc\n"
+        << std::size_t(4) << false << QByteArray("ab");
+    QTest::newRow("characters alone past the bytes")
+        << QByteArray(qsizetype(bytes + 5), 'x') + '\n'
+        << kNoLimit << false << QByteArray(qsizetype(bytes + 1), 'x');
 }
 
 void TestTextFile::lineLimit() {
     QFETCH(QByteArray, content);
+    QFETCH(std::size_t, limit);
     QFETCH(bool, whole);
     QFETCH(QByteArray, line);
     TempFiles files;
     TextReader reader(files.write("map.txt", content));
     std::string read;
-    QCOMPARE(reader.readLine(read, 4), whole);
+    QCOMPARE(reader.readLine(read, limit), whole);
     QCOMPARE(QByteArray::fromStdString(read), line);
 }
 
@@ -180,6 +380,61 @@ void TestTextFile::writesLines() {
 
     QVERIFY(std::filesystem::exists(file));
     QCOMPARE(readBytes(file), after);
+}
+
+void TestTextFile::pathsThatAreNoFiles_data() {
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("moveFile");
+    QTest::addColumn<QByteArray>("outcome");
+
+    const QByteArray denied = "File access denied";
+    const QByteArray tooLarge = trasa::MapTooLargeError().what();
+    QTest::newRow("FIFO without a writer as the map")
+        << Source::Fifo << QString() << false << denied;
+    QTest::newRow("FIFO without a reader as the moves")
+        << Source::Fifo << QString() << true << denied;
+    QTest::newRow("FIFO with a reader as the moves")
+        << Source::FifoWithReader << QString() << true << denied;
+    QTest::newRow("socket as the map") << Source::Socket << QString() << false << denied;
+    QTest::newRow("/dev/null as the map")
+        << Source::Device << QStringLiteral("/dev/null") << false << QByteArray("0 x 0");
+    QTest::newRow("/dev/full as the moves")
+        << Source::Device << QStringLiteral("/dev/full") << true << QByteArray("I/O error 112");
+    QTest::newRow("/dev/zero as the map")
+        << Source::Device << QStringLiteral("/dev/zero") << false << tooLarge;
+    QTest::newRow("leased file as the moves")
+        << Source::Leased << QString() << true << QByteArray("I/O error 32");
+    QTest::newRow("endless lone CRs as the map")
+        << Source::CrStream << QString() << false << tooLarge;
+}
+
+// Each case is refused or done at once; one that hangs is freed and fails.
+void TestTextFile::pathsThatAreNoFiles() {
+#ifdef Q_OS_LINUX
+    QFETCH(Source, source);
+    QFETCH(QString, device);
+    QFETCH(bool, moveFile);
+    QFETCH(QByteArray, outcome);
+    TempFiles files;
+    NotAFile notAFile(source, files, device);
+    if (notAFile.path().empty())
+        QSKIP("cannot be made here");
+    const int openBefore = openFileCount();
+
+    auto done = std::async(std::launch::async, [&] { return attempt(notAFile.path(), moveFile); });
+    constexpr auto kBound = std::chrono::seconds(5);
+    if (done.wait_for(kBound) != std::future_status::ready) {
+        notAFile.release();
+        if (done.wait_for(kBound) != std::future_status::ready)
+            qFatal("still held up after being freed");
+        QFAIL(qPrintable("held up until released, then: " + done.get()));
+    }
+    QCOMPARE(done.get(), outcome);
+    QCOMPARE(openFileCount(), openBefore);
+#else
+    QSKIP("needs FIFOs, sockets and terminals of Linux");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
