@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "cp1250.h"
+#include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "route.h"
@@ -14,9 +15,7 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 MainWindow* Form1 = nullptr;
 
@@ -82,14 +81,6 @@ QFont drawnAs(const QFont& font) {
     return drawn;
 }
 
-// Writing the moves into the map file would destroy the map that was just read.
-void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
-                         const std::filesystem::path& movePath) {
-    std::error_code notComparable;
-    if (std::filesystem::equivalent(mapPath, movePath, notComparable))
-        throw std::runtime_error("Soubor s trasou nesmí být soubor mapy");
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -134,7 +125,7 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
         const std::filesystem::path mapPath = toPath(edVstup->text());
         const trasa::MapInfo map = nactiMapu(mapPath);
         const std::filesystem::path movePath = toPath(edTXT->text());
-        refuseMapAsMoveFile(mapPath, movePath);
+        trasa::refuseMapAsMoveFile(mapPath, movePath);
         projedTrasu(map.start, movePath);
         nakresliMapu(map.width);
         Form2->exec();
