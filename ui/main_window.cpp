@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "cp1250.h"
+#include "file_names.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
@@ -143,11 +144,20 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
-            if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-                *path += QStringLiteral(".txt");
-            edTXT->setText(*path);
+            edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
         }
     });
+}
+
+void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
+    if (!mapFile.isEmpty()) {
+        mapFileChosen_ = mapFile;
+        edVstup->setText(QDir::toNativeSeparators(mapFile));
+    }
+    if (!moveFile.isEmpty()) {
+        moveFileChosen_ = moveFile;
+        edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+    }
 }
 
 trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
@@ -155,7 +165,7 @@ trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
     return trasa::readMap(
         mapa, path, [&listing](std::string_view line) { listing.add(line); },
         [this](int width, int rows) {
-            setCaption(*lbRozmer, QStringLiteral("Rozměr mapy : %1 x %2").arg(width).arg(rows));
+            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
         });
 }
 
