@@ -3,6 +3,7 @@
 #include "io_error.h"
 #include "main_window.h"
 #include "map_reader.h"
+#include "modal.h"
 #include "picture_window.h"
 #include "route.h"
 
@@ -74,20 +75,6 @@ std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-// Clicks `button` and, while the modal widget that it opens is up, hands that widget to `act`;
-// whatever `act` leaves open is closed. `act` is not called when nothing modal opens.
-void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&act] {
-        act(QApplication::activeModalWidget());
-        if (QWidget* left = QApplication::activeModalWidget())
-            left->close();
-    });
-    timer.start(0);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -125,6 +112,8 @@ private slots:
     void fontDialogChangesTheListingOnly();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
+    void filesGivenAtStartAreConfirmed_data();
+    void filesGivenAtStartAreConfirmed();
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
@@ -618,6 +607,40 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     if (button == QStringLiteral("btFont")) {
         clickWithModal(form_->btFont, [](QWidget* modal) {
             QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
+        });
+    }
+}
+
+void TestMainWindow::filesGivenAtStartAreConfirmed_data() {
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("shownMoves"); // in edTXT, in the test's folder unless absolute
+    QTest::newRow("map only") << "mapa.txt" << QString() << "C:\\02\\a.txt";
+    QTest::newRow("moves without extension") << "mapa.txt"
+                                             << "tahy"
+                                             << "tahy.txt";
+    QTest::newRow("moves ending in .TXT") << "mapa.txt"
+                                          << "TAHY.TXT"
+                                          << "TAHY.TXT";
+}
+
+// Files given on the command line, and a dropped map, count as confirmed in the dialogs.
+void TestMainWindow::filesGivenAtStartAreConfirmed() {
+    QFETCH(QString, map);
+    QFETCH(QString, moves);
+    QFETCH(QString, shownMoves);
+    const QString movePath = moves.isEmpty() ? moves : file(moves);
+    form_->confirmFiles(file(map), movePath);
+
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
+    QCOMPARE(form_->edTXT->text(),
+             moves.isEmpty() ? shownMoves : QDir::toNativeSeparators(file(shownMoves)));
+    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
+    });
+    if (!moves.isEmpty()) {
+        clickWithModal(form_->Button1, [&movePath](QWidget* modal) {
+            QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(movePath));
         });
     }
 }
