@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <filesystem>
@@ -114,6 +116,8 @@ private slots:
     void cancelledDialogChangesNothing();
     void filesGivenAtStartAreConfirmed_data();
     void filesGivenAtStartAreConfirmed();
+    void droppedFileBecomesTheMap_data();
+    void droppedFileBecomesTheMap();
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
@@ -643,6 +647,71 @@ void TestMainWindow::filesGivenAtStartAreConfirmed() {
             QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(movePath));
         });
     }
+}
+
+void TestMainWindow::droppedFileBecomesTheMap_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("urls"); // a plain name: a file in the test's folder
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<QString>("map"); // empty: the drop is refused
+
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("one file") << "Form1" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("several files")
+        << "Form1" << QStringList{"b.txt", "a.txt"} << copyOrMove << "b.txt";
+    QTest::newRow("onto the listing")
+        << "Memo1" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("onto the path field")
+        << "edVstup" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("web address") << "Form1" << QStringList{"https://example.org/mapa.txt"}
+                                 << copyOrMove << QString();
+    QTest::newRow("web address first")
+        << "Form1" << QStringList{"https://example.org/a.txt", "mapa.txt"} << copyOrMove
+        << QString();
+    QTest::newRow("folder") << "Form1" << QStringList{"."} << copyOrMove << QString();
+    QTest::newRow("only a move offered")
+        << "Form1" << QStringList{"mapa.txt"} << int(Qt::MoveAction) << QString();
+    QTest::newRow("web address onto the listing")
+        << "Memo1" << QStringList{"https://example.org/mapa.txt"} << copyOrMove << QString();
+}
+
+void TestMainWindow::droppedFileBecomesTheMap() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, urls);
+    QFETCH(int, actions);
+    QFETCH(QString, map);
+
+    QWidget* widget = form_.get();
+    if (target == QStringLiteral("Memo1"))
+        widget = form_->Memo1->viewport();
+    else if (target != QStringLiteral("Form1"))
+        widget = form_->findChild<QWidget*>(target);
+    QMimeData data;
+    QList<QUrl> addresses;
+    for (const QString& url : urls)
+        addresses << (url.contains(u':') ? QUrl(url) : QUrl::fromLocalFile(file(url)));
+    data.setUrls(addresses);
+    const QString shownBefore = form_->edVstup->text();
+    const QPoint centre = widget->rect().center();
+    const auto possible = Qt::DropActions(actions);
+
+    QDragEnterEvent enter(centre, possible, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QCOMPARE(enter.isAccepted(), !map.isEmpty());
+    QDropEvent drop(centre, possible, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(drop.isAccepted(), !map.isEmpty());
+
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    if (map.isEmpty()) {
+        QCOMPARE(form_->edVstup->text(), shownBefore);
+        return;
+    }
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
+    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
+    });
 }
 
 void TestMainWindow::startRunEndsWithThePictureShownModally() {

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "cp1250.h"
+#include "file_drop.h"
 #include "file_names.h"
 #include "overwrite_guard.h"
 #include "painting.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
 
     placeWindow(*this, {158, 145});
+    new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
