@@ -7,9 +7,9 @@
 
 #include <functional>
 
-// Clicks `button` and, while the modal widget that it opens is up, hands that widget to `act`;
+// Calls `open` and, while the modal widget that it opens is up, hands that widget to `act`;
 // whatever `act` leaves open is closed. `act` is not called when nothing modal opens.
-inline void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
+inline void withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&act] {
@@ -18,5 +18,10 @@ inline void clickWithModal(QPushButton* button, const std::function<void(QWidget
             left->close();
     });
     timer.start(0);
-    QTest::mouseClick(button, Qt::LeftButton);
+    open();
+}
+
+// Clicks `button`, handing the modal widget that it opens to `act`.
+inline void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
+    withModal([button] { QTest::mouseClick(button, Qt::LeftButton); }, act);
 }
