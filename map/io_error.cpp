@@ -26,4 +26,12 @@ std::string ioErrorMessage(int errorCode) {
     }
 }
 
+std::string errorText(std::string_view message) {
+    std::string text(message);
+    // Every byte of a character beyond ASCII sorts after the full stop, as the character does.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
 } // namespace trasa

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace trasa {
 
@@ -17,5 +18,9 @@ private:
 
 // The text shown for a system error code.
 std::string ioErrorMessage(int errorCode);
+
+// A failure's message as it is reported (UTF-8): a full stop is appended when the last character
+// sorts after one.
+std::string errorText(std::string_view message);
 
 } // namespace trasa

@@ -7,6 +7,10 @@ namespace trasa {
 MapTooLargeError::MapTooLargeError()
     : std::runtime_error("Mapa je příliš velká: nejvýše 260 řádků po 260 znacích") {}
 
+std::string dimensionsText(int width, int rows) {
+    return "Rozměr mapy : " + std::to_string(width) + " x " + std::to_string(rows);
+}
+
 MapInfo readMap(Grid& grid, const std::filesystem::path& path, const LineSink& listing,
                 const DimensionsSink& dimensions, IoProbe* probe) {
     TextReader file(path, probe);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace trasa {
 
@@ -23,6 +24,9 @@ struct MapInfo {
 };
 
 using DimensionsSink = std::function<void(int width, int rows)>;
+
+// The dimensions as they are shown (UTF-8): "Rozměr mapy : W x R".
+std::string dimensionsText(int width, int rows);
 
 // Reads the map file into the grid, handing each line's listing line to `listing` as it is read
 // and the dimensions to `dimensions` after the last line.

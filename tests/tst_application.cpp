@@ -40,8 +40,6 @@ class TestApplication : public QObject {
     Q_OBJECT
 
 private slots:
-    void errorTextEndsInAFullStop_data();
-    void errorTextEndsInAFullStop();
     void programTitleFromTheExecutable_data();
     void programTitleFromTheExecutable();
     void failingHandlerShowsTheErrorBox();
@@ -49,36 +47,6 @@ private slots:
     void missingWindowsFontsHaveLookAlikes_data();
     void missingWindowsFontsHaveLookAlikes();
 };
-
-void TestApplication::errorTextEndsInAFullStop_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found"
-                            << "File not found.";
-    QTest::newRow("digit") << "I/O error 112"
-                           << "I/O error 112.";
-    QTest::newRow("full stop") << "Hotovo."
-                               << "Hotovo.";
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("space") << "a "
-                           << "a ";
-    QTest::newRow("hyphen, below the full stop") << "a-"
-                                                 << "a-";
-    QTest::newRow("slash, just above it") << "a/"
-                                          << "a/.";
-    QTest::newRow("exclamation mark") << "Pozor!"
-                                      << "Pozor!";
-    QTest::newRow("closing parenthesis") << "(a)"
-                                         << "(a)";
-    QTest::newRow("Czech letter") << "Mapa je příliš velká"
-                                  << "Mapa je příliš velká.";
-}
-
-void TestApplication::errorTextEndsInAFullStop() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(TApplication::errorText(message), shown);
-}
 
 void TestApplication::programTitleFromTheExecutable_data() {
     QTest::addColumn<QString>("path");

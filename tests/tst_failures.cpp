@@ -67,6 +67,8 @@ class TestFailures : public QObject {
 private slots:
     void messages_data();
     void messages();
+    void errorTextEndsInAFullStop_data();
+    void errorTextEndsInAFullStop();
     void failingOperation_data();
     void failingOperation();
     void mapNotOpened_data();
@@ -101,6 +103,28 @@ void TestFailures::messages() {
     const EInOutError error(code);
     QCOMPARE(error.errorCode(), code);
     QCOMPARE(QByteArray(error.what()), message);
+}
+
+void TestFailures::errorTextEndsInAFullStop_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("letter") << QByteArray("File not found") << QByteArray("File not found.");
+    QTest::newRow("digit") << QByteArray("I/O error 112") << QByteArray("I/O error 112.");
+    QTest::newRow("full stop") << QByteArray("Hotovo.") << QByteArray("Hotovo.");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("space") << QByteArray("a ") << QByteArray("a ");
+    QTest::newRow("hyphen, below the full stop") << QByteArray("a-") << QByteArray("a-");
+    QTest::newRow("slash, just above it") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("exclamation mark") << QByteArray("Pozor!") << QByteArray("Pozor!");
+    QTest::newRow("closing parenthesis") << QByteArray("(a)") << QByteArray("(a)");
+    QTest::newRow("Czech letter") << QByteArray("Mapa je příliš velká")
+                                  << QByteArray("Mapa je příliš velká.");
+}
+
+void TestFailures::errorTextEndsInAFullStop() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(trasa::errorText(message.toStdString())), shown);
 }
 
 // The run's text-file operations in order; the row fails the one numbered failAt.

@@ -3,6 +3,7 @@
 #include "io_error.h"
 #include "main_window.h"
 #include "map_reader.h"
+#include "modal.h"
 #include "picture_window.h"
 #include "route.h"
 
@@ -10,11 +11,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <filesystem>
@@ -74,20 +77,6 @@ std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-// Clicks `button` and, while the modal widget that it opens is up, hands that widget to `act`;
-// whatever `act` leaves open is closed. `act` is not called when nothing modal opens.
-void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&act] {
-        act(QApplication::activeModalWidget());
-        if (QWidget* left = QApplication::activeModalWidget())
-            left->close();
-    });
-    timer.start(0);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -125,6 +114,10 @@ private slots:
     void fontDialogChangesTheListingOnly();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
+    void filesGivenAtStartAreConfirmed_data();
+    void filesGivenAtStartAreConfirmed();
+    void droppedFileBecomesTheMap_data();
+    void droppedFileBecomesTheMap();
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
@@ -620,6 +613,105 @@ void TestMainWindow::cancelledDialogChangesNothing() {
             QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
         });
     }
+}
+
+void TestMainWindow::filesGivenAtStartAreConfirmed_data() {
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("shownMoves"); // in edTXT, in the test's folder unless absolute
+    QTest::newRow("map only") << "mapa.txt" << QString() << "C:\\02\\a.txt";
+    QTest::newRow("moves without extension") << "mapa.txt"
+                                             << "tahy"
+                                             << "tahy.txt";
+    QTest::newRow("moves ending in .TXT") << "mapa.txt"
+                                          << "TAHY.TXT"
+                                          << "TAHY.TXT";
+}
+
+// Files given on the command line, and a dropped map, count as confirmed in the dialogs.
+void TestMainWindow::filesGivenAtStartAreConfirmed() {
+    QFETCH(QString, map);
+    QFETCH(QString, moves);
+    QFETCH(QString, shownMoves);
+    const QString movePath = moves.isEmpty() ? moves : file(moves);
+    form_->confirmFiles(file(map), movePath);
+
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
+    QCOMPARE(form_->edTXT->text(),
+             moves.isEmpty() ? shownMoves : QDir::toNativeSeparators(file(shownMoves)));
+    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
+    });
+    if (!moves.isEmpty()) {
+        clickWithModal(form_->Button1, [&movePath](QWidget* modal) {
+            QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(movePath));
+        });
+    }
+}
+
+void TestMainWindow::droppedFileBecomesTheMap_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("urls"); // a plain name: a file in the test's folder
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<QString>("map"); // empty: the drop is refused
+
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("one file") << "Form1" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("several files")
+        << "Form1" << QStringList{"b.txt", "a.txt"} << copyOrMove << "b.txt";
+    QTest::newRow("onto the listing")
+        << "Memo1" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("onto the path field")
+        << "edVstup" << QStringList{"mapa.txt"} << copyOrMove << "mapa.txt";
+    QTest::newRow("web address") << "Form1" << QStringList{"https://example.org/mapa.txt"}
+                                 << copyOrMove << QString();
+    QTest::newRow("web address first")
+        << "Form1" << QStringList{"https://example.org/a.txt", "mapa.txt"} << copyOrMove
+        << QString();
+    QTest::newRow("folder") << "Form1" << QStringList{"."} << copyOrMove << QString();
+    QTest::newRow("only a move offered")
+        << "Form1" << QStringList{"mapa.txt"} << int(Qt::MoveAction) << QString();
+    QTest::newRow("web address onto the listing")
+        << "Memo1" << QStringList{"https://example.org/mapa.txt"} << copyOrMove << QString();
+}
+
+void TestMainWindow::droppedFileBecomesTheMap() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, urls);
+    QFETCH(int, actions);
+    QFETCH(QString, map);
+
+    QWidget* widget = form_.get();
+    if (target == QStringLiteral("Memo1"))
+        widget = form_->Memo1->viewport();
+    else if (target != QStringLiteral("Form1"))
+        widget = form_->findChild<QWidget*>(target);
+    QMimeData data;
+    QList<QUrl> addresses;
+    for (const QString& url : urls)
+        addresses << (url.contains(u':') ? QUrl(url) : QUrl::fromLocalFile(file(url)));
+    data.setUrls(addresses);
+    const QString shownBefore = form_->edVstup->text();
+    const QPoint centre = widget->rect().center();
+    const auto possible = Qt::DropActions(actions);
+
+    QDragEnterEvent enter(centre, possible, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QCOMPARE(enter.isAccepted(), !map.isEmpty());
+    QDropEvent drop(centre, possible, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(drop.isAccepted(), !map.isEmpty());
+
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    if (map.isEmpty()) {
+        QCOMPARE(form_->edVstup->text(), shownBefore);
+        return;
+    }
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
+    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+        QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
+    });
 }
 
 void TestMainWindow::startRunEndsWithThePictureShownModally() {

@@ -1,7 +1,16 @@
+#include "application.h"
+#include "modal.h"
 #include "painting.h"
 #include "picture_window.h"
+#include "zoom_window.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -10,6 +19,59 @@ namespace {
 
 QColor background(const PictureWindow& form) {
     return form.palette().color(form.backgroundRole());
+}
+
+// A map of 260 × 260 cells of 2 × 2 pixels, road and no road in turn.
+void paintChequered(PictureWindow& form) {
+    trasa::Grid grid;
+    for (int y = 1; y <= 260; ++y) {
+        for (int x = 1; x <= 260; ++x)
+            grid.set({x, y}, (x + y) % 2 == 0 ? '.' : 'X');
+    }
+    paintMap(grid, 260, form.Image1->canvas());
+}
+
+QAction* menuEntry(const PictureWindow& form, const QString& text) {
+    for (QAction* action : form.Image1->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    qFatal("no menu entry %s", qPrintable(text));
+}
+
+QAction* saveEntry(const PictureWindow& form) {
+    return menuEntry(form, QStringLiteral("Uložit obrázek…"));
+}
+
+QAction* zoomEntry(const PictureWindow& form) {
+    return menuEntry(form, QStringLiteral("Zvětšit"));
+}
+
+void showAndWait(PictureWindow& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Saves through the save dialog under `name`, or cancels it when there is none; the dialog's
+// filter and the name it started from.
+struct SaveDialogSeen {
+    QStringList filters;
+    QStringList startedFrom;
+};
+
+SaveDialogSeen saveAs(const std::function<void()>& open, const QString& name) {
+    SaveDialogSeen seen;
+    withModal(open, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        seen = {dialog->nameFilters(), dialog->selectedFiles()};
+        if (name.isEmpty())
+            return;
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+    return seen;
 }
 
 } // namespace
@@ -29,6 +91,12 @@ private slots:
     void closing_data();
     void closing();
     void escapeKeepsTheWindowOpen();
+
+    void menuNeedsAPicture();
+    void savesThePictureAsPng_data();
+    void savesThePictureAsPng();
+    void failedSaveIsReported();
+    void magnifiesWithoutSmoothing();
 };
 
 void TestPictureWindow::window() {
@@ -203,5 +271,158 @@ void TestPictureWindow::escapeKeepsTheWindowOpen() {
     QVERIFY(openAfterEscape);
 }
 
-QTEST_MAIN(TestPictureWindow)
+void TestPictureWindow::menuNeedsAPicture() {
+    PictureWindow form;
+    QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    showAndWait(form);
+    QVERIFY(!saveEntry(form)->isEnabled());
+    QVERIFY(!zoomEntry(form)->isEnabled());
+    bool opened = false;
+    withModal([&form] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); },
+              [&opened](QWidget* modal) { opened = modal != nullptr; });
+    QVERIFY(!opened);
+
+    form.hide();
+    paintChequered(form);
+    showAndWait(form);
+    QVERIFY(saveEntry(form)->isEnabled());
+    QVERIFY(zoomEntry(form)->isEnabled());
+    QCOMPARE(form.childrenRect(), PictureWindow().childrenRect());
+}
+
+void TestPictureWindow::savesThePictureAsPng_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("remembered"); // where the dialog starts the next time
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("without extension") << "obr"
+                                       << "obr.png"
+                                       << "obr.png" << false;
+    QTest::newRow("Ctrl+S") << "obr"
+                            << "obr.png"
+                            << "obr.png" << true;
+    QTest::newRow("upper case extension") << "obr.PNG"
+                                          << "obr.PNG"
+                                          << "obr.PNG" << false;
+    QTest::newRow("other extension") << "obr.dat"
+                                     << "obr.dat.png"
+                                     << "obr.dat" << false;
+}
+
+void TestPictureWindow::savesThePictureAsPng() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QString, remembered);
+    QFETCH(bool, byShortcut);
+    QTemporaryDir dir;
+    PictureWindow form;
+    paintChequered(form);
+    showAndWait(form);
+    const auto open = [&form, byShortcut] {
+        if (byShortcut)
+            QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+        else
+            saveEntry(form)->trigger();
+    };
+
+    const SaveDialogSeen first = saveAs(open, dir.filePath(typed));
+    QCOMPARE(first.filters, QStringList(QStringLiteral("obrázky PNG (*.png)")));
+    const QImage loaded(dir.filePath(saved), "PNG");
+    QCOMPARE(loaded.convertToFormat(QImage::Format_RGB32), form.Image1->picture());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(saved));
+
+    // The next time the dialog starts from the name confirmed.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const SaveDialogSeen second = saveAs(open, QString());
+    QCOMPARE(second.startedFrom, QStringList(dir.filePath(remembered)));
+}
+
+void TestPictureWindow::failedSaveIsReported() {
+    QTemporaryDir dir;
+    PictureWindow form;
+    paintChequered(form);
+    showAndWait(form);
+    // The error box comes up after the save dialog has closed.
+    QString shown;
+    QTimer boxWatch;
+    connect(&boxWatch, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    boxWatch.start(10);
+    saveAs([&form] { saveEntry(form)->trigger(); }, dir.filePath(QStringLiteral("nic/obr.png")));
+    QVERIFY2(shown.startsWith(QStringLiteral("Obrázek se nepodařilo uložit: ")), qPrintable(shown));
+    QVERIFY(shown.endsWith(u'.'));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestPictureWindow::magnifiesWithoutSmoothing() {
+    PictureWindow form;
+    paintChequered(form);
+    showAndWait(form);
+    const QImage picture = form.Image1->picture();
+    withModal(
+        [&form] { zoomEntry(form)->trigger(); },
+        [&picture](QWidget* modal) {
+            auto* zoom = qobject_cast<ZoomWindow*>(modal);
+            QVERIFY(zoom);
+            auto* area = zoom->findChild<QScrollArea*>();
+            QWidget* magnified = area->widget();
+            const auto factorIs = [&](int factor) {
+                QCOMPARE(zoom->factor(), factor);
+                QCOMPARE(magnified->size(), picture.size() * factor);
+            };
+            factorIs(ZoomWindow::kStartFactor);
+
+            // Each pixel a square of factor × factor, the 2-pixel cells apart.
+            const int f = zoom->factor();
+            const QImage shown = magnified->grab(QRect(0, 0, 12 * f, 12 * f)).toImage();
+            QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                     picture.copy(0, 0, 12, 12)
+                         .scaled(12 * f, 12 * f, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+
+            // The point of the picture in the middle of the view stays there.
+            QScrollBar* horizontal = area->horizontalScrollBar();
+            QScrollBar* vertical = area->verticalScrollBar();
+            QVERIFY(horizontal->maximum() > 0 && vertical->maximum() > 0);
+            horizontal->setValue(1000);
+            const QPoint centre = area->viewport()->rect().center();
+            const double before = (horizontal->value() + centre.x()) / double(zoom->factor());
+            QTest::keyClick(area, Qt::Key_Plus);
+            factorIs(ZoomWindow::kStartFactor + 1);
+            QVERIFY(qAbs((horizontal->value() + centre.x()) / double(zoom->factor()) - before) < 1);
+            QTest::keyClick(area, Qt::Key_Minus);
+            factorIs(ZoomWindow::kStartFactor);
+
+            const auto turnWheel = [area](Qt::KeyboardModifiers modifiers) {
+                const QPointF at = area->viewport()->rect().center();
+                QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(area->viewport(), &wheel);
+            };
+            turnWheel(Qt::ControlModifier);
+            factorIs(ZoomWindow::kStartFactor + 1);
+            const int scrolled = vertical->value();
+            turnWheel(Qt::NoModifier);
+            factorIs(ZoomWindow::kStartFactor + 1);
+            QVERIFY(vertical->value() != scrolled);
+
+            for (int i = 0; i < 20; ++i)
+                QTest::keyClick(area, Qt::Key_Minus);
+            factorIs(ZoomWindow::kMinFactor);
+            for (int i = 0; i < 20; ++i)
+                QTest::keyClick(area, Qt::Key_Plus);
+            factorIs(ZoomWindow::kMaxFactor);
+        });
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestPictureWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_picture_window.moc"

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "io_error.h"
+
 #include <QFont>
 #include <QMessageBox>
 
@@ -12,8 +14,9 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 void TApplication::showException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title_, errorText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok, activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_,
+                    QString::fromStdString(trasa::errorText(error.what())), QMessageBox::Ok,
+                    activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -29,10 +32,4 @@ void TApplication::runHandler(const std::function<void()>& handler) {
 QString TApplication::programTitle(const QString& executablePath) {
     const QString name = executablePath.section(u'/', -1).section(u'.', 0, 0);
     return name.left(1) + name.mid(1).toLower();
-}
-
-QString TApplication::errorText(const QString& message) {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
 }

@@ -24,10 +24,6 @@ public:
     // lower-cased from its second character on.
     static QString programTitle(const QString& executablePath);
 
-    // The message as the error box shows it: a full stop is appended when the last character
-    // sorts after one.
-    static QString errorText(const QString& message);
-
 private:
     QString title_;
 };

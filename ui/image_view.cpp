@@ -11,6 +11,10 @@ Canvas& ImageView::canvas() {
     return *canvas_;
 }
 
+QImage ImageView::picture() const {
+    return canvas_ ? canvas_->image() : QImage();
+}
+
 void ImageView::paintEvent(QPaintEvent* /*event*/) {
     if (canvas_) {
         QPainter(this).drawImage(0, 0, canvas_->image());

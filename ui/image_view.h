@@ -16,6 +16,8 @@ public:
 
     // The first access gives the picture a bitmap of its own size; later ones return the same.
     Canvas& canvas();
+    // The picture shown; a null image before the first painting.
+    QImage picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

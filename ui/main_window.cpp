@@ -2,6 +2,9 @@
 
 #include "application.h"
 #include "cp1250.h"
+#include "file_drop.h"
+#include "file_names.h"
+#include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "route.h"
@@ -14,9 +17,7 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 MainWindow* Form1 = nullptr;
 
@@ -82,14 +83,6 @@ QFont drawnAs(const QFont& font) {
     return drawn;
 }
 
-// Writing the moves into the map file would destroy the map that was just read.
-void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
-                         const std::filesystem::path& movePath) {
-    std::error_code notComparable;
-    if (std::filesystem::equivalent(mapPath, movePath, notComparable))
-        throw std::runtime_error("Soubor s trasou nesmí být soubor mapy");
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -102,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
 
     placeWindow(*this, {158, 145});
+    new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
@@ -134,7 +128,7 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
         const std::filesystem::path mapPath = toPath(edVstup->text());
         const trasa::MapInfo map = nactiMapu(mapPath);
         const std::filesystem::path movePath = toPath(edTXT->text());
-        refuseMapAsMoveFile(mapPath, movePath);
+        trasa::refuseMapAsMoveFile(mapPath, movePath);
         projedTrasu(map.start, movePath);
         nakresliMapu(map.width);
         Form2->exec();
@@ -152,11 +146,20 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
-            if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-                *path += QStringLiteral(".txt");
-            edTXT->setText(*path);
+            edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
         }
     });
+}
+
+void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
+    if (!mapFile.isEmpty()) {
+        mapFileChosen_ = mapFile;
+        edVstup->setText(QDir::toNativeSeparators(mapFile));
+    }
+    if (!moveFile.isEmpty()) {
+        moveFileChosen_ = moveFile;
+        edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+    }
 }
 
 trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
@@ -164,7 +167,7 @@ trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
     return trasa::readMap(
         mapa, path, [&listing](std::string_view line) { listing.add(line); },
         [this](int width, int rows) {
-            setCaption(*lbRozmer, QStringLiteral("Rozměr mapy : %1 x %2").arg(width).arg(rows));
+            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
         });
 }
 

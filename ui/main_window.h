@@ -26,6 +26,10 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
+    // As if the files had been confirmed in the open and in the save dialog; an empty name keeps
+    // its file.
+    void confirmFiles(const QString& mapFile, const QString& moveFile);
+
     QFileDialog* OpenDialog1;
     QFontDialog* FontDialog1;
     QFileDialog* SaveDialog1;

@@ -1,5 +1,6 @@
 #include "picture_window.h"
 
+#include "picture_menu.h"
 #include "window_geometry.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@ PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     fitLabelsToText(*this);
     placeWindow(*this, {226, 126});
+    new PictureMenu(*Image1);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 }
 

@@ -1,0 +1,14 @@
+#include "png_file.h"
+
+#include <QSaveFile>
+
+#include <stdexcept>
+
+void savePng(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        throw std::runtime_error(QStringLiteral("Obrázek se nepodařilo uložit: %1")
+                                     .arg(file.errorString())
+                                     .toStdString());
+    }
+}

@@ -1,0 +1,231 @@
+#include "application.h"
+#include "batch.h"
+#include "command_line.h"
+#include "main_window.h"
+#include "modal.h"
+#include "picture_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+QDir examplesDir() {
+    return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// What the windows of a freshly started program show after their first Start run.
+struct WindowRun {
+    QByteArray moves;
+    QImage picture;
+    QString caption;
+};
+
+WindowRun runInTheWindows(const QString& mapPath, const QString& movePath) {
+    MainWindow form;
+    PictureWindow picture;
+    Form2 = &picture;
+    form.edVstup->setText(mapPath);
+    form.edTXT->setText(movePath);
+    bool pictureShown = false;
+    clickWithModal(form.btStart,
+                   [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
+    Form2 = nullptr;
+    if (!pictureShown)
+        return {};
+    return {readFile(movePath), picture.Image1->canvas().image(), form.lbRozmer->text()};
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameFilesAsTheWindows_data();
+    void sameFilesAsTheWindows();
+    void exitStatus_data();
+    void exitStatus();
+};
+
+void TestBatch::sameFilesAsTheWindows_data() {
+    QTest::addColumn<QString>("example"); // empty: the row's own map
+    QTest::addColumn<QByteArray>("map");
+
+    const QStringList examples =
+        examplesDir().entryList({QStringLiteral("mapa??.txt")}, QDir::Files, QDir::Name);
+    QVERIFY(!examples.isEmpty());
+    for (const QString& name : examples)
+        QTest::newRow(qPrintable(name)) << name << QByteArray();
+    // The start in the first cell shows the black pen of a new canvas; the rows below the map
+    // hold zero bytes and take the colours of the cell before them.
+    QTest::newRow("start in the corner, rows below the map") << QString() << QByteArray("S::C\r\n");
+    QTest::newRow("no lines") << QString() << QByteArray();
+}
+
+void TestBatch::sameFilesAsTheWindows() {
+    QFETCH(QString, example);
+    QFETCH(QByteArray, map);
+    QTemporaryDir dir;
+    QString mapPath = examplesDir().filePath(example);
+    if (example.isEmpty()) {
+        mapPath = dir.filePath(QStringLiteral("mapa.txt"));
+        writeFile(mapPath, map);
+    }
+
+    const WindowRun window = runInTheWindows(mapPath, dir.filePath(QStringLiteral("okno.txt")));
+    QVERIFY(!window.picture.isNull());
+
+    std::ostringstream out;
+    std::ostringstream err;
+    const QString moves = dir.filePath(QStringLiteral("davka.txt"));
+    const QString picture = dir.filePath(QStringLiteral("davka.png"));
+    QCOMPARE(runBatch({mapPath, moves, picture}, out, err), 0);
+
+    QCOMPARE(QString::fromStdString(err.str()), QString());
+    QCOMPARE(QString::fromStdString(out.str()), window.caption + u'\n');
+    QCOMPARE(readFile(moves), window.moves);
+    QImage saved(picture, "PNG");
+    QCOMPARE(saved.size(), QSize(600, 600));
+    QCOMPARE(saved.convertToFormat(window.picture.format()), window.picture);
+}
+
+void TestBatch::exitStatus_data() {
+    QTest::addColumn<QStringList>("arguments"); // run in the row's folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");      // what it starts with
+    QTest::addColumn<QByteArray>("moves"); // tahy.txt afterwards
+    QTest::addColumn<bool>("pictureWritten");
+
+    const QString example = examplesDir().filePath(QStringLiteral("mapa01.txt"));
+    const QByteArray exampleMoves =
+        readFile(examplesDir().filePath(QStringLiteral("mapa01-tahy.txt")));
+    const QByteArray smallMoves("1,0\r\n0,0\r\n0,0\r\n");
+    const QByteArray old("old");
+    const QString dims = QStringLiteral("Rozměr mapy : 25 x 25\n");
+    const QString smallDims = QStringLiteral("Rozměr mapy : 4 x 1\n");
+    const QString usage = QStringLiteral("trasa: ");
+    const QString pictureRefused =
+        QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+
+    QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
+                             << 0 << dims << QString() << exampleMoves << true;
+    QTest::newRow("no picture") << QStringList{"--batch", example, "tahy.txt"} << 0 << dims
+                                << QString() << exampleMoves << false;
+    QTest::newRow("Czech names, picture first")
+        << QStringList{"--picture", "obrázek.png", "--batch", "mapa čtyři.txt", "tahy.txt"} << 0
+        << smallDims << QString() << smallMoves << true;
+    QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
+                                                "obr.png"}
+                                 << 1 << QString() << "File not found.\n"
+                                 << old << false;
+    QTest::newRow("map too large")
+        << QStringList{"--batch", "velka.txt", "tahy.txt", "--picture", "obr.png"} << 1 << QString()
+        << "Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
+        << old << false;
+    QTest::newRow("move file is the map")
+        << QStringList{"--batch", "mapa.txt", "./mapa.txt", "--picture", "obr.png"} << 1
+        << smallDims << "Soubor s trasou nesmí být soubor mapy.\n"
+        << old << false;
+    QTest::newRow("move folder missing")
+        << QStringList{"--batch", example, "nic/tahy.txt", "--picture", "obr.png"} << 1 << dims
+        << "Invalid filename.\n"
+        << old << false;
+    QTest::newRow("picture folder missing")
+        << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
+        << "Obrázek se nepodařilo uložit: " << exampleMoves << false;
+    QTest::newRow("picture is the map")
+        << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.txt"} << 1 << smallDims
+        << pictureRefused << old << false;
+    QTest::newRow("picture is the move file")
+        << QStringList{"--batch", example, "tahy.txt", "--picture", "./tahy.txt"} << 1 << dims
+        << pictureRefused << old << false;
+    QTest::newRow("one file") << QStringList{"--batch", example} << 2 << QString() << usage << old
+                              << false;
+    QTest::newRow("three files") << QStringList{"--batch", example, "tahy.txt", "x.txt"} << 2
+                                 << QString() << usage << old << false;
+    QTest::newRow("picture without a name")
+        << QStringList{"--batch", example, "tahy.txt", "--picture"} << 2 << QString() << usage
+        << old << false;
+    QTest::newRow("unknown option") << QStringList{"--batch", "--fast", example, "tahy.txt"} << 2
+                                    << QString() << usage << old << false;
+    QTest::newRow("help") << QStringList{"--help"} << 0 << usageText() << QString() << old << false;
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QStringLiteral("trasa " TRASA_VERSION "\n") << QString() << old
+                             << false;
+}
+
+// The program runs without any display: no DISPLAY, no platform plugin chosen.
+void TestBatch::exitStatus() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QByteArray, moves);
+    QFETCH(bool, pictureWritten);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("mapa.txt")), "S::C\r\n");
+    writeFile(dir.filePath(QStringLiteral("mapa čtyři.txt")), "S::C\r\n");
+    writeFile(dir.filePath(QStringLiteral("velka.txt")), QByteArray(261, ':') + "\r\n");
+    // Files that a failed run must leave as they are.
+    const QByteArray old("old");
+    for (const char* name : {"tahy.txt", "obr.png", "obrázek.png"})
+        writeFile(dir.filePath(QString::fromUtf8(name)), old);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+
+    const QString shownErr = QString::fromUtf8(program.readAllStandardError());
+    const QString shownOut = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitCode(), status);
+    QCOMPARE(shownOut, out);
+    QVERIFY2(err.isEmpty() ? shownErr.isEmpty() : shownErr.startsWith(err), qPrintable(shownErr));
+    if (status == 2)
+        QVERIFY(shownErr.contains(QStringLiteral("Použití:")));
+
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("tahy.txt"))), moves);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("mapa.txt"))), QByteArray("S::C\r\n"));
+    for (const char* name : {"obr.png", "obrázek.png"}) {
+        const QString picture = dir.filePath(QString::fromUtf8(name));
+        if (pictureWritten && arguments.contains(QString::fromUtf8(name)))
+            QCOMPARE(QImage(picture, "PNG").size(), QSize(600, 600));
+        else
+            QCOMPARE(readFile(picture), old);
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nic"))));
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestBatch test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_batch.moc"

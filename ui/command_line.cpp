@@ -1,0 +1,85 @@
+#include "command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+const QString kBatch = QStringLiteral("batch");
+const QString kPicture = QStringLiteral("picture");
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
+CommandLine usageError(const QString& error) {
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.error = error;
+    return line;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOptions({
+        QCommandLineOption(kBatch),
+        QCommandLineOption(kPicture, QString(), QStringLiteral("OBRÁZEK")),
+        QCommandLineOption(QStringList{QStringLiteral("h"), kHelp}),
+        QCommandLineOption(kVersion),
+    });
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return usageError(unknown.isEmpty()
+                              ? QStringLiteral("Volba --picture potřebuje název souboru")
+                              : QStringLiteral("Neznámá volba: ") + unknown.first());
+    }
+
+    CommandLine line;
+    if (parser.isSet(kHelp)) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(kVersion)) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    const bool batch = parser.isSet(kBatch);
+    if (batch && files.size() != 2)
+        return usageError(QStringLiteral("--batch potřebuje soubor mapy a soubor s trasou"));
+    if (!batch && files.size() > 2)
+        return usageError(QStringLiteral("Nejvýše dva soubory: mapa a soubor s trasou"));
+    if (!batch && parser.isSet(kPicture))
+        return usageError(QStringLiteral("--picture patří jen k --batch"));
+    line.picture = parser.value(kPicture);
+    if (files.contains(QString()) || (parser.isSet(kPicture) && line.picture.isEmpty()))
+        return usageError(QStringLiteral("Název souboru nesmí být prázdný"));
+
+    line.action = batch ? CommandLine::Action::Batch : CommandLine::Action::Windows;
+    line.map = files.value(0);
+    line.moves = files.value(1);
+    return line;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Použití:\n"
+        "  trasa [MAPA [TAHY]]\n"
+        "  trasa --batch MAPA TAHY [--picture OBRÁZEK.png]\n"
+        "  trasa --help\n"
+        "  trasa --version\n"
+        "\n"
+        "Bez argumentů otevře okna. MAPA a TAHY v nich nastaví soubor mapy a soubor\n"
+        "s trasou (k TAHY se přidá \".txt\", pokud jím nekončí); spustí se až tlačítkem Start.\n"
+        "\n"
+        "Volby:\n"
+        "  --batch              jeden běh bez oken a bez displeje: přečte MAPA, vypíše\n"
+        "                       rozměr mapy a zapíše tahy do souboru TAHY (přesně tohoto jména)\n"
+        "  --picture OBRÁZEK    s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
+        "  -h, --help           vypíše tuto nápovědu\n"
+        "  --version            vypíše verzi programu\n"
+        "\n"
+        "Návratový kód: 0 úspěch; 1 chyba při běhu (její text jde na standardní chybový\n"
+        "výstup); 2 chybné použití.\n");
+}

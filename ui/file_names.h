@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The name with the extension (".txt") appended, unless it already ends in it in any case.
+QString withExtension(const QString& name, const QString& extension);

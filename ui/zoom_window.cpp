@@ -1,0 +1,97 @@
+#include "zoom_window.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+// The picture drawn pixel by pixel as squares; only the part that needs painting is drawn.
+class MagnifiedImage : public QWidget {
+public:
+    explicit MagnifiedImage(const QImage& picture) : picture_(picture) {}
+
+    void setFactor(int factor) {
+        factor_ = factor;
+        setFixedSize(picture_.size() * factor);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect wanted = event->rect();
+        const QRect source = QRect(QPoint(wanted.left() / factor_, wanted.top() / factor_),
+                                   QPoint(wanted.right() / factor_, wanted.bottom() / factor_)) &
+                             picture_.rect();
+        const QRect target(source.topLeft() * factor_, source.size() * factor_);
+        QPainter(this).drawImage(target, picture_, source);
+    }
+
+private:
+    QImage picture_;
+    int factor_ = 1;
+};
+
+ZoomWindow::ZoomWindow(const QImage& picture, QWidget* parent)
+    : QDialog(parent), area_(new QScrollArea(this)), image_(new MagnifiedImage(picture)) {
+    area_->setWidget(image_);
+    area_->setBackgroundRole(QPalette::Dark);
+    area_->viewport()->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area_);
+    showFactor();
+    resize(800, 800);
+}
+
+void ZoomWindow::keyPressEvent(QKeyEvent* event) {
+    const QPoint centre = area_->viewport()->rect().center();
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many keyboards
+        setFactor(factor_ + 1, centre);
+        break;
+    case Qt::Key_Minus:
+        setFactor(factor_ - 1, centre);
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool ZoomWindow::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!wheel->modifiers().testFlag(Qt::ControlModifier))
+        return false;
+    constexpr int kNotch = 120;
+    wheelTurned_ += wheel->angleDelta().y();
+    const int steps = wheelTurned_ / kNotch;
+    wheelTurned_ -= steps * kNotch;
+    setFactor(factor_ + steps, wheel->position().toPoint());
+    return true;
+}
+
+void ZoomWindow::setFactor(int factor, QPoint anchor) {
+    factor = std::clamp(factor, kMinFactor, kMaxFactor);
+    if (factor == factor_)
+        return;
+    QScrollBar* horizontal = area_->horizontalScrollBar();
+    QScrollBar* vertical = area_->verticalScrollBar();
+    const QPointF point =
+        QPointF(horizontal->value() + anchor.x(), vertical->value() + anchor.y()) / factor_;
+    factor_ = factor;
+    showFactor();
+    horizontal->setValue(qRound(point.x() * factor_ - anchor.x()));
+    vertical->setValue(qRound(point.y() * factor_ - anchor.y()));
+}
+
+void ZoomWindow::showFactor() {
+    image_->setFactor(factor_);
+    setWindowTitle(QStringLiteral("Zvětšení %1×").arg(factor_));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+
+class QScrollArea;
+class MagnifiedImage;
+
+// A modal window that shows a picture magnified by a whole factor, each pixel a square of
+// factor × factor pixels, without smoothing. Ctrl+wheel and +/− change the factor; the scroll
+// bars move the view.
+class ZoomWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kMinFactor = 1;
+    static constexpr int kMaxFactor = 16;
+    static constexpr int kStartFactor = 4;
+
+    ZoomWindow(const QImage& picture, QWidget* parent = nullptr);
+
+    int factor() const { return factor_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Keeps the picture's point under `anchor`, a point of the visible area, where it is.
+    void setFactor(int factor, QPoint anchor);
+    void showFactor();
+
+    QScrollArea* area_;
+    MagnifiedImage* image_;
+    int factor_ = kStartFactor;
+    int wheelTurned_ = 0; // eighths of a degree not yet used, from touchpads' small steps
+};
