@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +124,8 @@ private slots:
     void saveDialogChoosesTheMoveFile_data();
     void saveDialogChoosesTheMoveFile();
     void saveDialogStartsFromTheLastChoice();
+    void fileDialogStartsCleanAtEveryUse_data();
+    void fileDialogStartsCleanAtEveryUse();
     void fontDialogChangesTheListingOnly();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
@@ -485,7 +489,8 @@ void TestMainWindow::openDialogChoosesTheMapFile() {
     const QString chosen = file(QStringLiteral("nová mapa.txt")); // need not exist
     clickWithModal(form_->btJinaMapa, [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QCOMPARE(dialog, form_->OpenDialog1);
+        QVERIFY(dialog);
+        QCOMPARE(dialog, form_->OpenDialog1.current());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         dialog->selectFile(chosen);
@@ -529,7 +534,8 @@ void TestMainWindow::saveDialogChoosesTheMoveFile() {
 
     clickWithModal(form_->Button1, [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QCOMPARE(dialog, form_->SaveDialog1);
+        QVERIFY(dialog);
+        QCOMPARE(dialog, form_->SaveDialog1.current());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         QCOMPARE(dialog->defaultSuffix(), QString());
@@ -553,6 +559,52 @@ void TestMainWindow::saveDialogStartsFromTheLastChoice() {
     clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
         QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(chosen));
     });
+}
+
+void TestMainWindow::fileDialogStartsCleanAtEveryUse_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Jiná mapa") << "btJinaMapa";
+    QTest::newRow("Jiný soubor") << "Button1";
+}
+
+void TestMainWindow::fileDialogStartsCleanAtEveryUse() {
+    QFETCH(QString, button);
+    auto* pushButton = form_->findChild<QPushButton*>(button);
+    const auto nameField = [](QFileDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+    };
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    const QString folder = file(QStringLiteral("sub"));
+
+    // Browsed to a folder, typed a name, cancelled: the dialog goes, and none of it stays.
+    QPointer<QFileDialog> first;
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        first = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(first);
+        first->setDirectory(folder);
+        first->selectFile(QStringLiteral("napsany.txt"));
+        first->reject();
+    });
+    QVERIFY(first.isNull());
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
+        QCOMPARE(nameField(dialog), QString());
+        // Its history holds no folder but the one it shows.
+        QCOMPARE(dialog->history(), QStringList(QDir::toNativeSeparators(QDir::currentPath())));
+        dialog->selectFile(folder + QStringLiteral("/zvoleny.txt"));
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+
+    // The next use starts in the folder of the confirmed name, with that name.
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog->directory().absolutePath(), folder);
+        QCOMPARE(nameField(dialog), QStringLiteral("zvoleny.txt"));
+    });
+    QVERIFY(!form_->OpenDialog1.current() && !form_->SaveDialog1.current());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window == form_.get(), qPrintable(window->objectName()));
 }
 
 void TestMainWindow::fontDialogChangesTheListingOnly() {

@@ -7,13 +7,11 @@
 #include "route.h"
 #include "window_geometry.h"
 
-#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -56,24 +54,6 @@ void setCaption(QLabel& label, const QString& caption) {
     label.adjustSize();
 }
 
-void setUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("textové soubory (*.txt)"));
-}
-
-// Runs a file dialog from the name last confirmed in it; the full path chosen, or nothing when the
-// user cancels.
-std::optional<QString> chooseFile(QFileDialog& dialog, QString& lastChosen) {
-    if (!lastChosen.isEmpty())
-        dialog.selectFile(lastChosen);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    lastChosen = dialog.selectedFiles().value(0);
-    return QDir::toNativeSeparators(lastChosen);
-}
-
 // The font dialog lists only installed families and would open a missing one as some unrelated
 // default, so it is given the family that actually draws the font.
 QFont drawnAs(const QFont& font) {
@@ -93,13 +73,10 @@ void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent), OpenDialog1(new QFileDialog(this)),
-      FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)),
-      SaveDialog1(new QFileDialog(this)) {
+    : QWidget(parent),
+      FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)) {
     setupUi(this);
     fitLabelsToText(*this);
-    setUpFileDialog(*OpenDialog1, QFileDialog::AcceptOpen);
-    setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
 
     placeWindow(*this, {158, 145});
 
@@ -123,7 +100,7 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        if (const auto path = chooseFile(*OpenDialog1, mapFileChosen_))
+        if (const auto path = OpenDialog1.run(this))
             edVstup->setText(*path);
     });
 }
@@ -151,7 +128,7 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
+        if (auto path = SaveDialog1.run(this)) {
             if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
                 *path += QStringLiteral(".txt");
             edTXT->setText(*path);
