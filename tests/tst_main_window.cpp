@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -114,6 +116,7 @@ private slots:
     void typedTextBeforeARun();
     void mapWithoutLines();
     void memosShowTheirLastLines();
+    void listingLinesAreNeverBroken();
     void listingShowsCentralEuropeanLetters();
 
     void failedRunKeepsWhatWasDoneBefore_data();
@@ -375,6 +378,23 @@ void TestMainWindow::memosShowTheirLastLines() {
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
     }
+}
+
+// A wide map's listing lines stay whole and the listing scrolls sideways; the short move lines of
+// Memo2 still wrap where they must.
+void TestMainWindow::listingLinesAreNeverBroken() {
+    const QByteArray wide = QByteArray("S") + QByteArray(258, ':') + "C\r\n";
+    setPaths(writeFile(QStringLiteral("wide.txt"), wide + QByteArray(260, 'X') + "\r\n"),
+             file(QStringLiteral("a.txt")));
+    type(form_->Memo2, QString(200, u'w'));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(form_->Memo1->blockCount(), 2);
+    for (QTextBlock block = form_->Memo1->document()->begin(); block.isValid();
+         block = block.next())
+        QCOMPARE(block.layout()->lineCount(), 1);
+    QVERIFY(form_->Memo1->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 1);
 }
 
 void TestMainWindow::mapWithoutLines() {
