@@ -78,9 +78,9 @@ std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
-// Clicks `button` and, while the modal widget that it opens is up, hands that widget to `act`;
-// whatever `act` leaves open is closed. `act` is not called when nothing modal opens.
-void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
+// Runs `press` and, while the modal widget that it opens is up, hands that widget to `act`;
+// whatever `act` leaves open is closed.
+void pressWithModal(const std::function<void()>& press, const std::function<void(QWidget*)>& act) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&act] {
@@ -89,7 +89,11 @@ void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& ac
             left->close();
     });
     timer.start(0);
-    QTest::mouseClick(button, Qt::LeftButton);
+    press();
+}
+
+void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
+    pressWithModal([button] { QTest::mouseClick(button, Qt::LeftButton); }, act);
 }
 
 } // namespace
@@ -135,6 +139,9 @@ private slots:
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
+
+    void returnPressesTheFocusedButton_data();
+    void returnPressesTheFocusedButton();
 
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
@@ -745,20 +752,56 @@ void TestMainWindow::pictureButtonShowsTheLastPainting() {
     QCOMPARE(shown, afterRun);
 }
 
+void TestMainWindow::returnPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens");
+    // The default map path names no file here, so Start ends in the error box.
+    QTest::newRow("Start") << "btStart" << int(Qt::Key_Return) << "QMessageBox";
+    QTest::newRow("Start, keypad Enter") << "btStart" << int(Qt::Key_Enter) << "QMessageBox";
+    QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
+    QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
+    QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QFontDialog";
+    QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
+}
+
+void TestMainWindow::returnPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    auto* pushButton = form_->findChild<QPushButton*>(button);
+    pushButton->setFocus();
+    QString opened;
+    pressWithModal([pushButton, key] { QTest::keyClick(pushButton, Qt::Key(key)); },
+                   [&opened](QWidget* modal) {
+                       if (modal)
+                           opened = QString::fromLatin1(modal->metaObject()->className());
+                   });
+    QCOMPARE(opened, opens);
+    QVERIFY(!pushButton->isDefault());
+}
+
 void TestMainWindow::closingTheWindowEndsTheProgram_data() {
-    QTest::addColumn<bool>("byKonec");
-    QTest::newRow("Konec") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Konec") << "click";
+    QTest::newRow("Return on Konec") << "return";
+    QTest::newRow("title bar") << "title bar";
 }
 
 void TestMainWindow::closingTheWindowEndsTheProgram() {
-    QFETCH(bool, byKonec);
-    QTimer::singleShot(0, form_.get(), [this, byKonec] {
-        if (byKonec)
+    QFETCH(QString, how);
+    QTimer::singleShot(0, form_.get(), [this, how] {
+        if (how == QStringLiteral("click")) {
             QTest::mouseClick(form_->btKonec, Qt::LeftButton);
-        else
+        } else if (how == QStringLiteral("return")) {
+            form_->btKonec->setFocus();
+            QTest::keyClick(form_->btKonec, Qt::Key_Return);
+        } else {
             form_->windowHandle()->close();
+        }
     });
+    // Should closing fail, this ends the loop with a status that closing never gives.
+    QTimer::singleShot(5000, form_.get(), [] { QApplication::exit(-1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
 }

@@ -162,21 +162,27 @@ void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
 }
 
 void TestPictureWindow::closing_data() {
-    QTest::addColumn<bool>("byButton");
-    QTest::newRow("Zavřít") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Zavřít") << "click";
+    QTest::newRow("Return on Zavřít") << "return";
+    QTest::newRow("title bar") << "title bar";
 }
 
 void TestPictureWindow::closing() {
-    QFETCH(bool, byButton);
+    QFETCH(QString, how);
 
     QWidget mainWindow;
     mainWindow.show();
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     PictureWindow form;
     QTimer::singleShot(0, &form, [&] {
-        if (byButton) {
+        if (how == QStringLiteral("click")) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
+        } else if (how == QStringLiteral("return")) {
+            // The only control that takes the focus has it once the window is active.
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), form.Button1);
+            QTest::keyClick(form.Button1, Qt::Key_Return);
         } else {
             form.windowHandle()->close();
         }

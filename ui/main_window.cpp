@@ -4,6 +4,7 @@
 #include "cp1250.h"
 #include "painting.h"
 #include "picture_window.h"
+#include "return_key.h"
 #include "route.h"
 #include "window_geometry.h"
 
@@ -77,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
       FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)) {
     setupUi(this);
     fitLabelsToText(*this);
+    letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
 

@@ -1,5 +1,6 @@
 #include "picture_window.h"
 
+#include "return_key.h"
 #include "window_geometry.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@ PictureWindow* Form2 = nullptr;
 PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     fitLabelsToText(*this);
+    letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 }
