@@ -36,6 +36,10 @@ void TestPictureWindow::window() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
     QVERIFY(!form.isVisible());
     QCOMPARE(form.frameGeometry(), QRect(226, 126, 898, 679));
+    // The frame of a main window, not of a dialog.
+    QCOMPARE(form.windowFlags(), Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                     Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                     Qt::WindowFullscreenButtonHint);
     QVERIFY(form.rect().contains(form.childrenRect()));
     QVERIFY(!form.Button1->autoDefault());
     QVERIFY(!form.Button1->isDefault());

@@ -9,6 +9,8 @@ PictureWindow* Form2 = nullptr;
 
 PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
     setupUi(this);
+    // A main window's frame, with minimise and maximise buttons, rather than a dialog's.
+    setWindowFlags(Qt::Window);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});
