@@ -6,8 +6,11 @@
 #include "picture_window.h"
 #include "route.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -90,6 +93,17 @@ void pressWithModal(const std::function<void()>& press, const std::function<void
     });
     timer.start(0);
     press();
+}
+
+// The parts of the font dialog.
+QFontDialog* fontChooser(QWidget* dialog) {
+    return dialog->findChild<QFontDialog*>();
+}
+QComboBox* colourChoice(QWidget* dialog) {
+    return dialog->findChild<QComboBox*>();
+}
+void confirm(QWidget* dialog) {
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
 void clickWithModal(QPushButton* button, const std::function<void(QWidget*)>& act) {
@@ -636,32 +650,52 @@ void TestMainWindow::fileDialogStartsCleanAtEveryUse() {
 
 void TestMainWindow::fontDialogChangesTheListingOnly() {
     const QFont memo2Font = form_->Memo2->font();
+    const QPalette memo2Palette = form_->Memo2->palette();
     const QFont buttonFont = form_->btFont->font();
     const QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
 
-    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
-        auto* dialog = qobject_cast<QFontDialog*>(modal);
-        QCOMPARE(dialog, form_->FontDialog1);
-        const QFont start = dialog->currentFont();
+    clickWithModal(form_->btFont, [this, &chosen, &windowText](QWidget* modal) {
+        QVERIFY(modal);
+        QCOMPARE(modal, form_->FontDialog1.current());
+        const QFont start = fontChooser(modal)->currentFont();
         const QFont designed(QStringLiteral("MS Sans Serif"), 8);
         QCOMPARE(QFontInfo(start).family(), QFontInfo(designed).family());
         QCOMPARE(start.pointSize(), 8);
         QVERIFY(!start.bold());
-        dialog->setCurrentFont(chosen);
-        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+        QVERIFY(fontChooser(modal)->testOption(QFontDialog::NoButtons));
+
+        // The window text colour first, then the sixteen standard colours.
+        QComboBox* colours = colourChoice(modal);
+        QCOMPARE(colours->count(), 17);
+        QCOMPARE(colours->currentIndex(), 0);
+        QCOMPARE(colours->itemIcon(0).pixmap(16, 12).toImage().pixelColor(8, 6), windowText);
+        QCOMPARE(colours->itemText(10), QStringLiteral("Červená"));
+
+        fontChooser(modal)->setCurrentFont(chosen);
+        colours->setCurrentIndex(10);
+        confirm(modal);
     });
 
     QCOMPARE(form_->Memo1->font().family(), chosen.family());
     QCOMPARE(form_->Memo1->font().pointSize(), 14);
     QVERIFY(form_->Memo1->font().bold());
+    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(form_->Memo2->font(), memo2Font);
+    QCOMPARE(form_->Memo2->palette(), memo2Palette);
     QCOMPARE(form_->btFont->font(), buttonFont);
+    QVERIFY(!form_->FontDialog1.current());
 
-    clickWithModal(form_->btFont, [&chosen](QWidget* modal) {
-        const QFont start = qobject_cast<QFontDialog*>(modal)->currentFont();
+    // The next use starts from this choice; confirming the window text colour brings it back.
+    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
+        const QFont start = fontChooser(modal)->currentFont();
         QCOMPARE(start.family(), chosen.family());
         QCOMPARE(start.pointSize(), 14);
+        QCOMPARE(colourChoice(modal)->currentIndex(), 10);
+        colourChoice(modal)->setCurrentIndex(0);
+        confirm(modal);
     });
+    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), windowText);
 }
 
 void TestMainWindow::cancelledDialogChangesNothing_data() {
@@ -676,14 +710,17 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     const QString mapPath = form_->edVstup->text();
     const QString movePath = form_->edTXT->text();
     const QFont listingFont = form_->Memo1->font();
+    const QPalette listingPalette = form_->Memo1->palette();
     bool opened = false;
 
     clickWithModal(form_->findChild<QPushButton*>(button), [this, &opened](QWidget* modal) {
         opened = modal != nullptr;
         if (auto* fileDialog = qobject_cast<QFileDialog*>(modal))
             fileDialog->selectFile(file(QStringLiteral("jiny.txt")));
-        if (auto* fontDialog = qobject_cast<QFontDialog*>(modal))
-            fontDialog->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+        if (QFontDialog* fonts = modal->findChild<QFontDialog*>()) {
+            fonts->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+            colourChoice(modal)->setCurrentIndex(10);
+        }
         modal->close();
     });
 
@@ -691,12 +728,14 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     QCOMPARE(form_->edVstup->text(), mapPath);
     QCOMPARE(form_->edTXT->text(), movePath);
     QCOMPARE(form_->Memo1->font(), listingFont);
+    QCOMPARE(form_->Memo1->palette(), listingPalette);
     QVERIFY(!QFile::exists(file(QStringLiteral("jiny.txt"))));
 
-    // The font dialog starts again from its designed font.
+    // The font dialog starts again from its designed font and colour.
     if (button == QStringLiteral("btFont")) {
         clickWithModal(form_->btFont, [](QWidget* modal) {
-            QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
+            QCOMPARE(fontChooser(modal)->currentFont().pointSize(), 8);
+            QCOMPARE(colourChoice(modal)->currentIndex(), 0);
         });
     }
 }
@@ -761,7 +800,7 @@ void TestMainWindow::returnPressesTheFocusedButton_data() {
     QTest::newRow("Start, keypad Enter") << "btStart" << int(Qt::Key_Enter) << "QMessageBox";
     QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
-    QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QFontDialog";
+    QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QDialog";
     QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
 }
 

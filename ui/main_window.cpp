@@ -8,7 +8,6 @@
 #include "route.h"
 #include "window_geometry.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -55,12 +54,10 @@ void setCaption(QLabel& label, const QString& caption) {
     label.adjustSize();
 }
 
-// The font dialog lists only installed families and would open a missing one as some unrelated
-// default, so it is given the family that actually draws the font.
-QFont drawnAs(const QFont& font) {
-    QFont drawn = font;
-    drawn.setFamily(QFontInfo(font).family());
-    return drawn;
+void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
+    QPalette palette = memo.palette();
+    palette.setColor(QPalette::Text, colour);
+    memo.setPalette(palette);
 }
 
 // Writing the moves into the map file would destroy the map that was just read.
@@ -73,9 +70,7 @@ void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent),
-      FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
@@ -92,11 +87,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        const QFont start = FontDialog1->currentFont();
-        if (FontDialog1->exec() == QDialog::Accepted)
-            Memo1->setFont(FontDialog1->selectedFont());
-        else
-            FontDialog1->setCurrentFont(start);
+        if (FontDialog1.run(this)) {
+            Memo1->setFont(FontDialog1.font());
+            setTextColour(*Memo1, FontDialog1.colour());
+        }
     });
 }
 

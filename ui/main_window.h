@@ -1,11 +1,11 @@
 #pragma once
 
 #include "file_dialog.h"
+#include "font_dialog.h"
 #include "grid.h"
 #include "map_reader.h"
 #include "ui_main_window.h"
 
-#include <QFontDialog>
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +27,7 @@ public:
     void Button2Click(QObject* Sender);
 
     FileDialog OpenDialog1{QFileDialog::AcceptOpen};
-    QFontDialog* FontDialog1;
+    FontDialog FontDialog1;
     FileDialog SaveDialog1{QFileDialog::AcceptSave};
 
 private:
