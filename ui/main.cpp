@@ -11,5 +11,7 @@ int main(int argc, char* argv[]) {
     const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
     Form1->show();
+    // Without a window manager nothing else gives the new window the keyboard.
+    Form1->activateWindow();
     return application.exec();
 }
