@@ -415,6 +415,10 @@ void TestMainWindow::listingLinesAreNeverBroken() {
          block = block.next())
         QCOMPARE(block.layout()->lineCount(), 1);
     QVERIFY(form_->Memo1->horizontalScrollBar()->maximum() > 0);
+    // Shown from the line numbers on, the last line in view.
+    QCOMPARE(form_->Memo1->horizontalScrollBar()->value(), 0);
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(),
+             form_->Memo1->verticalScrollBar()->maximum());
     QVERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 1);
 }
 

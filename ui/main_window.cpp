@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <stdexcept>
@@ -35,6 +36,8 @@ public:
         // As after adding lines one by one, the caret stands after the last line, in view.
         memo_.moveCursor(QTextCursor::End);
         memo_.ensureCursorVisible();
+        // Lines wider than the memo are shown from their start, where the line numbers stand.
+        memo_.horizontalScrollBar()->setValue(0);
     }
 
     void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
