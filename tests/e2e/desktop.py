@@ -92,11 +92,12 @@ def wait_until(what, probe, timeout=WAIT):
 class Display:
     """An Xvfb server on a free display number, optionally with a window manager."""
 
-    def __init__(self, wm):
+    def __init__(self):
         self.processes = []
         self.env = dict(os.environ)
-        self.env.pop("QT_QPA_PLATFORM", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+
+    def open(self, wm):
         self._start_server()
         if wm != "none":
             self._start_wm(wm)
@@ -368,9 +369,9 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     failed = 0
-    display = None
+    display = Display()
     try:
-        display = Display(args.wm)
+        display.open(args.wm)
         for case in CASES:
             with tempfile.TemporaryDirectory() as folder:
                 try:
@@ -386,8 +387,7 @@ def main():
         print(f"FAIL: {error}")
         return 1
     finally:
-        if display:
-            display.close()
+        display.close()
     return 1 if failed else 0
 
 
