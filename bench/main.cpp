@@ -3,6 +3,7 @@
 #include "application.h"
 #include "core_rows.h"
 #include "settings.h"
+#include "startup_rows.h"
 #include "table.h"
 #include "ui_rows.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     }
     std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
     for (auto& row : trasa::bench::uiRows(settings))
+        rows.push_back(std::move(row));
+    for (auto& row : trasa::bench::startupRows(settings))
         rows.push_back(std::move(row));
     trasa::bench::printTable(std::cout, rows);
     const bool checkFailed = std::any_of(

@@ -7,15 +7,22 @@
 #include "picture_window.h"
 #include "route.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -77,6 +84,17 @@ std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
 }
 
+// The parts of the font dialog.
+QFontDialog* fontChooser(QWidget* dialog) {
+    return dialog->findChild<QFontDialog*>();
+}
+QComboBox* colourChoice(QWidget* dialog) {
+    return dialog->findChild<QComboBox*>();
+}
+void confirm(QWidget* dialog) {
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -101,6 +119,7 @@ private slots:
     void typedTextBeforeARun();
     void mapWithoutLines();
     void memosShowTheirLastLines();
+    void listingLinesAreNeverBroken();
     void listingShowsCentralEuropeanLetters();
 
     void failedRunKeepsWhatWasDoneBefore_data();
@@ -111,6 +130,8 @@ private slots:
     void saveDialogChoosesTheMoveFile_data();
     void saveDialogChoosesTheMoveFile();
     void saveDialogStartsFromTheLastChoice();
+    void fileDialogStartsCleanAtEveryUse_data();
+    void fileDialogStartsCleanAtEveryUse();
     void fontDialogChangesTheListingOnly();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
@@ -121,6 +142,9 @@ private slots:
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
+
+    void returnPressesTheFocusedButton_data();
+    void returnPressesTheFocusedButton();
 
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
@@ -366,6 +390,27 @@ void TestMainWindow::memosShowTheirLastLines() {
     }
 }
 
+// A wide map's listing lines stay whole and the listing scrolls sideways; the short move lines of
+// Memo2 still wrap where they must.
+void TestMainWindow::listingLinesAreNeverBroken() {
+    const QByteArray wide = QByteArray("S") + QByteArray(258, ':') + "C\r\n";
+    setPaths(writeFile(QStringLiteral("wide.txt"), wide + QByteArray(260, 'X') + "\r\n"),
+             file(QStringLiteral("a.txt")));
+    type(form_->Memo2, QString(200, u'w'));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(form_->Memo1->blockCount(), 2);
+    for (QTextBlock block = form_->Memo1->document()->begin(); block.isValid();
+         block = block.next())
+        QCOMPARE(block.layout()->lineCount(), 1);
+    QVERIFY(form_->Memo1->horizontalScrollBar()->maximum() > 0);
+    // Shown from the line numbers on, the last line in view.
+    QCOMPARE(form_->Memo1->horizontalScrollBar()->value(), 0);
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(),
+             form_->Memo1->verticalScrollBar()->maximum());
+    QVERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 1);
+}
+
 void TestMainWindow::mapWithoutLines() {
     const QString movePath = file(QStringLiteral("a.txt"));
     setPaths(writeFile(QStringLiteral("empty.txt"), QByteArray()), movePath);
@@ -478,7 +523,8 @@ void TestMainWindow::openDialogChoosesTheMapFile() {
     const QString chosen = file(QStringLiteral("nová mapa.txt")); // need not exist
     clickWithModal(form_->btJinaMapa, [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QCOMPARE(dialog, form_->OpenDialog1);
+        QVERIFY(dialog);
+        QCOMPARE(dialog, form_->OpenDialog1.current());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         dialog->selectFile(chosen);
@@ -522,7 +568,8 @@ void TestMainWindow::saveDialogChoosesTheMoveFile() {
 
     clickWithModal(form_->Button1, [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QCOMPARE(dialog, form_->SaveDialog1);
+        QVERIFY(dialog);
+        QCOMPARE(dialog, form_->SaveDialog1.current());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         QCOMPARE(dialog->defaultSuffix(), QString());
@@ -548,34 +595,100 @@ void TestMainWindow::saveDialogStartsFromTheLastChoice() {
     });
 }
 
+void TestMainWindow::fileDialogStartsCleanAtEveryUse_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Jiná mapa") << "btJinaMapa";
+    QTest::newRow("Jiný soubor") << "Button1";
+}
+
+void TestMainWindow::fileDialogStartsCleanAtEveryUse() {
+    QFETCH(QString, button);
+    auto* pushButton = form_->findChild<QPushButton*>(button);
+    const auto nameField = [](QFileDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+    };
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    const QString folder = file(QStringLiteral("sub"));
+
+    // Browsed to a folder, typed a name, cancelled: the dialog goes, and none of it stays.
+    QPointer<QFileDialog> first;
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        first = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(first);
+        first->setDirectory(folder);
+        first->selectFile(QStringLiteral("napsany.txt"));
+        first->reject();
+    });
+    QVERIFY(first.isNull());
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
+        QCOMPARE(nameField(dialog), QString());
+        // Its history holds no folder but the one it shows.
+        QCOMPARE(dialog->history(), QStringList(QDir::toNativeSeparators(QDir::currentPath())));
+        dialog->selectFile(folder + QStringLiteral("/zvoleny.txt"));
+        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+    });
+
+    // The next use starts in the folder of the confirmed name, with that name.
+    clickWithModal(pushButton, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QCOMPARE(dialog->directory().absolutePath(), folder);
+        QCOMPARE(nameField(dialog), QStringLiteral("zvoleny.txt"));
+    });
+    QVERIFY(!form_->OpenDialog1.current() && !form_->SaveDialog1.current());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window == form_.get(), qPrintable(window->objectName()));
+}
+
 void TestMainWindow::fontDialogChangesTheListingOnly() {
     const QFont memo2Font = form_->Memo2->font();
+    const QPalette memo2Palette = form_->Memo2->palette();
     const QFont buttonFont = form_->btFont->font();
     const QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
 
-    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
-        auto* dialog = qobject_cast<QFontDialog*>(modal);
-        QCOMPARE(dialog, form_->FontDialog1);
-        const QFont start = dialog->currentFont();
+    clickWithModal(form_->btFont, [this, &chosen, &windowText](QWidget* modal) {
+        QVERIFY(modal);
+        QCOMPARE(modal, form_->FontDialog1.current());
+        const QFont start = fontChooser(modal)->currentFont();
         const QFont designed(QStringLiteral("MS Sans Serif"), 8);
         QCOMPARE(QFontInfo(start).family(), QFontInfo(designed).family());
         QCOMPARE(start.pointSize(), 8);
         QVERIFY(!start.bold());
-        dialog->setCurrentFont(chosen);
-        static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
+        QVERIFY(fontChooser(modal)->testOption(QFontDialog::NoButtons));
+
+        // The window text colour first, then the sixteen standard colours.
+        QComboBox* colours = colourChoice(modal);
+        QCOMPARE(colours->count(), 17);
+        QCOMPARE(colours->currentIndex(), 0);
+        QCOMPARE(colours->itemIcon(0).pixmap(16, 12).toImage().pixelColor(8, 6), windowText);
+        QCOMPARE(colours->itemText(10), QStringLiteral("Červená"));
+
+        fontChooser(modal)->setCurrentFont(chosen);
+        colours->setCurrentIndex(10);
+        confirm(modal);
     });
 
     QCOMPARE(form_->Memo1->font().family(), chosen.family());
     QCOMPARE(form_->Memo1->font().pointSize(), 14);
     QVERIFY(form_->Memo1->font().bold());
+    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(form_->Memo2->font(), memo2Font);
+    QCOMPARE(form_->Memo2->palette(), memo2Palette);
     QCOMPARE(form_->btFont->font(), buttonFont);
+    QVERIFY(!form_->FontDialog1.current());
 
-    clickWithModal(form_->btFont, [&chosen](QWidget* modal) {
-        const QFont start = qobject_cast<QFontDialog*>(modal)->currentFont();
+    // The next use starts from this choice; confirming the window text colour brings it back.
+    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
+        const QFont start = fontChooser(modal)->currentFont();
         QCOMPARE(start.family(), chosen.family());
         QCOMPARE(start.pointSize(), 14);
+        QCOMPARE(colourChoice(modal)->currentIndex(), 10);
+        colourChoice(modal)->setCurrentIndex(0);
+        confirm(modal);
     });
+    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), windowText);
 }
 
 void TestMainWindow::cancelledDialogChangesNothing_data() {
@@ -590,14 +703,17 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     const QString mapPath = form_->edVstup->text();
     const QString movePath = form_->edTXT->text();
     const QFont listingFont = form_->Memo1->font();
+    const QPalette listingPalette = form_->Memo1->palette();
     bool opened = false;
 
     clickWithModal(form_->findChild<QPushButton*>(button), [this, &opened](QWidget* modal) {
         opened = modal != nullptr;
         if (auto* fileDialog = qobject_cast<QFileDialog*>(modal))
             fileDialog->selectFile(file(QStringLiteral("jiny.txt")));
-        if (auto* fontDialog = qobject_cast<QFontDialog*>(modal))
-            fontDialog->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+        if (QFontDialog* fonts = modal->findChild<QFontDialog*>()) {
+            fonts->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+            colourChoice(modal)->setCurrentIndex(10);
+        }
         modal->close();
     });
 
@@ -605,12 +721,14 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     QCOMPARE(form_->edVstup->text(), mapPath);
     QCOMPARE(form_->edTXT->text(), movePath);
     QCOMPARE(form_->Memo1->font(), listingFont);
+    QCOMPARE(form_->Memo1->palette(), listingPalette);
     QVERIFY(!QFile::exists(file(QStringLiteral("jiny.txt"))));
 
-    // The font dialog starts again from its designed font.
+    // The font dialog starts again from its designed font and colour.
     if (button == QStringLiteral("btFont")) {
         clickWithModal(form_->btFont, [](QWidget* modal) {
-            QCOMPARE(qobject_cast<QFontDialog*>(modal)->currentFont().pointSize(), 8);
+            QCOMPARE(fontChooser(modal)->currentFont().pointSize(), 8);
+            QCOMPARE(colourChoice(modal)->currentIndex(), 0);
         });
     }
 }
@@ -765,20 +883,56 @@ void TestMainWindow::pictureButtonShowsTheLastPainting() {
     QCOMPARE(shown, afterRun);
 }
 
+void TestMainWindow::returnPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens");
+    // The default map path names no file here, so Start ends in the error box.
+    QTest::newRow("Start") << "btStart" << int(Qt::Key_Return) << "QMessageBox";
+    QTest::newRow("Start, keypad Enter") << "btStart" << int(Qt::Key_Enter) << "QMessageBox";
+    QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
+    QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
+    QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QDialog";
+    QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
+}
+
+void TestMainWindow::returnPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    auto* pushButton = form_->findChild<QPushButton*>(button);
+    pushButton->setFocus();
+    QString opened;
+    withModal([pushButton, key] { QTest::keyClick(pushButton, Qt::Key(key)); },
+              [&opened](QWidget* modal) {
+                  if (modal)
+                      opened = QString::fromLatin1(modal->metaObject()->className());
+              });
+    QCOMPARE(opened, opens);
+    QVERIFY(!pushButton->isDefault());
+}
+
 void TestMainWindow::closingTheWindowEndsTheProgram_data() {
-    QTest::addColumn<bool>("byKonec");
-    QTest::newRow("Konec") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Konec") << "click";
+    QTest::newRow("Return on Konec") << "return";
+    QTest::newRow("title bar") << "title bar";
 }
 
 void TestMainWindow::closingTheWindowEndsTheProgram() {
-    QFETCH(bool, byKonec);
-    QTimer::singleShot(0, form_.get(), [this, byKonec] {
-        if (byKonec)
+    QFETCH(QString, how);
+    QTimer::singleShot(0, form_.get(), [this, how] {
+        if (how == QStringLiteral("click")) {
             QTest::mouseClick(form_->btKonec, Qt::LeftButton);
-        else
+        } else if (how == QStringLiteral("return")) {
+            form_->btKonec->setFocus();
+            QTest::keyClick(form_->btKonec, Qt::Key_Return);
+        } else {
             form_->windowHandle()->close();
+        }
     });
+    // Should closing fail, this ends the loop with a status that closing never gives.
+    QTimer::singleShot(5000, form_.get(), [] { QApplication::exit(-1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
 }

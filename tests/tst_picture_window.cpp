@@ -104,6 +104,10 @@ void TestPictureWindow::window() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
     QVERIFY(!form.isVisible());
     QCOMPARE(form.frameGeometry(), QRect(226, 126, 898, 679));
+    // The frame of a main window, not of a dialog.
+    QCOMPARE(form.windowFlags(), Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                     Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                     Qt::WindowFullscreenButtonHint);
     QVERIFY(form.rect().contains(form.childrenRect()));
     QVERIFY(!form.Button1->autoDefault());
     QVERIFY(!form.Button1->isDefault());
@@ -230,21 +234,27 @@ void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
 }
 
 void TestPictureWindow::closing_data() {
-    QTest::addColumn<bool>("byButton");
-    QTest::newRow("Zavřít") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Zavřít") << "click";
+    QTest::newRow("Return on Zavřít") << "return";
+    QTest::newRow("title bar") << "title bar";
 }
 
 void TestPictureWindow::closing() {
-    QFETCH(bool, byButton);
+    QFETCH(QString, how);
 
     QWidget mainWindow;
     mainWindow.show();
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     PictureWindow form;
     QTimer::singleShot(0, &form, [&] {
-        if (byButton) {
+        if (how == QStringLiteral("click")) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
+        } else if (how == QStringLiteral("return")) {
+            // The only control that takes the focus has it once the window is active.
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), form.Button1);
+            QTest::keyClick(form.Button1, Qt::Key_Return);
         } else {
             form.windowHandle()->close();
         }

@@ -31,6 +31,8 @@ int showWindows(int argc, char* argv[], const CommandLine& line) {
     Form2 = pictureWindow.get();
     Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
+    // Without a window manager nothing else gives the new window the keyboard.
+    Form1->activateWindow();
     return application.exec();
 }
 

@@ -7,16 +7,16 @@
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
+#include "return_key.h"
 #include "route.h"
 #include "window_geometry.h"
 
 #include <QDir>
-#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 
-#include <optional>
 #include <string_view>
 
 MainWindow* Form1 = nullptr;
@@ -38,6 +38,8 @@ public:
         // As after adding lines one by one, the caret stands after the last line, in view.
         memo_.moveCursor(QTextCursor::End);
         memo_.ensureCursorVisible();
+        // Lines wider than the memo are shown from their start, where the line numbers stand.
+        memo_.horizontalScrollBar()->setValue(0);
     }
 
     void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
@@ -57,42 +59,18 @@ void setCaption(QLabel& label, const QString& caption) {
     label.adjustSize();
 }
 
-void setUpFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("textové soubory (*.txt)"));
-}
-
-// Runs a file dialog from the name last confirmed in it; the full path chosen, or nothing when the
-// user cancels.
-std::optional<QString> chooseFile(QFileDialog& dialog, QString& lastChosen) {
-    if (!lastChosen.isEmpty())
-        dialog.selectFile(lastChosen);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    lastChosen = dialog.selectedFiles().value(0);
-    return QDir::toNativeSeparators(lastChosen);
-}
-
-// The font dialog lists only installed families and would open a missing one as some unrelated
-// default, so it is given the family that actually draws the font.
-QFont drawnAs(const QFont& font) {
-    QFont drawn = font;
-    drawn.setFamily(QFontInfo(font).family());
-    return drawn;
+void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
+    QPalette palette = memo.palette();
+    palette.setColor(QPalette::Text, colour);
+    memo.setPalette(palette);
 }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent), OpenDialog1(new QFileDialog(this)),
-      FontDialog1(new QFontDialog(drawnAs(QFont(QStringLiteral("MS Sans Serif"), 8)), this)),
-      SaveDialog1(new QFileDialog(this)) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     fitLabelsToText(*this);
-    setUpFileDialog(*OpenDialog1, QFileDialog::AcceptOpen);
-    setUpFileDialog(*SaveDialog1, QFileDialog::AcceptSave);
+    letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
     new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
@@ -107,17 +85,16 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        const QFont start = FontDialog1->currentFont();
-        if (FontDialog1->exec() == QDialog::Accepted)
-            Memo1->setFont(FontDialog1->selectedFont());
-        else
-            FontDialog1->setCurrentFont(start);
+        if (FontDialog1.run(this)) {
+            Memo1->setFont(FontDialog1.font());
+            setTextColour(*Memo1, FontDialog1.colour());
+        }
     });
 }
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        if (const auto path = chooseFile(*OpenDialog1, mapFileChosen_))
+        if (const auto path = OpenDialog1.run(this))
             edVstup->setText(*path);
     });
 }
@@ -145,19 +122,18 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        if (auto path = chooseFile(*SaveDialog1, moveFileChosen_)) {
+        if (const auto path = SaveDialog1.run(this))
             edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
-        }
     });
 }
 
 void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
     if (!mapFile.isEmpty()) {
-        mapFileChosen_ = mapFile;
+        OpenDialog1.confirm(mapFile);
         edVstup->setText(QDir::toNativeSeparators(mapFile));
     }
     if (!moveFile.isEmpty()) {
-        moveFileChosen_ = moveFile;
+        SaveDialog1.confirm(moveFile);
         edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "file_dialog.h"
+#include "font_dialog.h"
 #include "grid.h"
 #include "map_reader.h"
 #include "ui_main_window.h"
 
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QString>
 #include <QWidget>
 
@@ -30,18 +30,14 @@ public:
     // its file.
     void confirmFiles(const QString& mapFile, const QString& moveFile);
 
-    QFileDialog* OpenDialog1;
-    QFontDialog* FontDialog1;
-    QFileDialog* SaveDialog1;
+    FileDialog OpenDialog1{QFileDialog::AcceptOpen};
+    FontDialog FontDialog1;
+    FileDialog SaveDialog1{QFileDialog::AcceptSave};
 
 private:
     trasa::MapInfo nactiMapu(const std::filesystem::path& path);
     void projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
-
-    // The file name last confirmed in each file dialog, from which it starts the next time.
-    QString mapFileChosen_;
-    QString moveFileChosen_;
 
     trasa::Grid mapa;
 };

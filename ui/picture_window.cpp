@@ -1,6 +1,7 @@
 #include "picture_window.h"
 
 #include "picture_menu.h"
+#include "return_key.h"
 #include "window_geometry.h"
 
 #include <QKeyEvent>
@@ -9,7 +10,10 @@ PictureWindow* Form2 = nullptr;
 
 PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
     setupUi(this);
+    // A main window's frame, with minimise and maximise buttons, rather than a dialog's.
+    setWindowFlags(Qt::Window);
     fitLabelsToText(*this);
+    letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});
     new PictureMenu(*Image1);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });

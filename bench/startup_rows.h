@@ -1,0 +1,14 @@
+#pragma once
+
+#include "settings.h"
+#include "table.h"
+
+#include <vector>
+
+namespace trasa::bench {
+
+// The program's start-up, from starting its process to its main window painted and flushed to
+// the screen, against a minimal Qt Widgets window started the same way in the same run.
+std::vector<Row> startupRows(const Settings& settings);
+
+} // namespace trasa::bench

@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""Drives the built program on an X display of its own as a user would: mouse clicks at the
+controls, file names typed into the file dialogs, Return and Space. Checks what only a real window
+system shows: windows that stay mapped, the frames, the listing and the picture on the screen.
+
+Usage: desktop.py PROGRAM --wm none|openbox
+Exits with 77 (skipped) only when no X server can be started at all.
+"""
+
+import argparse
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+WAIT = 15.0  # seconds; every wait below is bounded by it
+
+# Positions in the client areas, from the windows' layouts.
+FORM1_SIZE = (1088, 692)
+FORM2_SIZE = (898, 679)
+BUTTONS = {  # centres of the main window's buttons
+    "Start": (928, 36),
+    "Jiná mapa": (1008, 136),
+    "Jiný soubor": (1007, 216),
+}
+MEMO1 = (8, 8, 769, 649)
+IMAGE1 = (10, 10)
+
+WHITE, NAVY, YELLOW, BLUE = (255, 255, 255), (0, 0, 128), (255, 255, 0), (0, 0, 255)
+MONEY_GREEN = (192, 220, 192)
+
+
+class Case:
+    def __init__(self, name, map_bytes, moves=None, cells=None, width=0, listing_lines=0,
+                 font_first=False, close_key="Return"):
+        self.name = name
+        self.map_bytes = map_bytes  # None: the chosen map file does not exist
+        self.moves = moves
+        self.cells = cells or {}  # (column, row) from 1: colour
+        self.width = width
+        self.listing_lines = listing_lines
+        self.font_first = font_first
+        self.close_key = close_key  # closes Form2 through its focused button
+
+
+CORNER = b"S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n"
+WIDE = b"S" + b":" * 258 + b"C\r\n" + b"." * 260 + b"\r\n" + b"X" * 260 + b"\r\n"
+
+CASES = [
+    Case("cut corner, after Return on the focused font button", CORNER,
+         moves=b"1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n", width=4, listing_lines=4, font_first=True,
+         cells={(2, 1): WHITE, (3, 1): NAVY, (3, 2): WHITE, (3, 4): YELLOW, (1, 2): MONEY_GREEN}),
+    Case("260 columns wide", WIDE, moves=b"1,0\r\n" + b"0,0\r\n" * 258, width=260,
+         listing_lines=3, close_key="space",
+         cells={(2, 1): WHITE, (259, 1): WHITE, (260, 1): YELLOW, (100, 2): BLUE,
+                (100, 3): MONEY_GREEN}),
+    Case("missing map", None),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+class SkipTest(Exception):
+    pass
+
+
+def die_with_parent():
+    # A test runner that kills this script takes the X server and the program along.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def wait_until(what, probe, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+class Display:
+    """An Xvfb server on a free display number, optionally with a window manager."""
+
+    def __init__(self):
+        self.processes = []
+        self.env = dict(os.environ)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+
+    def open(self, wm):
+        self._start_server()
+        if wm != "none":
+            self._start_wm(wm)
+
+    def _start_server(self):
+        if not shutil.which("Xvfb"):
+            raise SkipTest("Xvfb is not installed (script/bootstrap installs it)")
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24",
+                 "-nolisten", "tcp"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                preexec_fn=die_with_parent)
+        finally:
+            os.close(write_end)
+        self.processes.append(server)
+        number = b""
+        deadline = time.monotonic() + WAIT
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    break
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            error = b""
+            if server.poll() is not None:
+                error = server.stderr.read()
+            raise SkipTest("no X server could be started: " + error.decode(errors="replace")[-500:])
+        self.env["DISPLAY"] = ":" + number.strip().decode()
+
+    def _start_wm(self, wm):
+        if not shutil.which(wm):
+            raise Failure(f"window manager {wm} is not installed (script/bootstrap installs it)")
+        self.processes.append(subprocess.Popen(
+            [wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent))
+        wait_until(f"{wm} to manage the screen",
+                   lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                   check=False))
+
+    def run(self, command, check=True):
+        done = subprocess.run(command, env=self.env, capture_output=True, timeout=WAIT)
+        if check and done.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
+        return done.stdout.decode(errors="replace")
+
+    def start(self, command, cwd):
+        return subprocess.Popen(command, cwd=cwd, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Desktop:
+    """The program's windows on the display, and the user's input."""
+
+    def __init__(self, display):
+        self.display = display
+
+    def windows(self):
+        """The mapped windows of the program, by id, with their names."""
+        out = self.display.run(["xdotool", "search", "--onlyvisible", "--class", "^trasa$"],
+                               check=False)
+        found = {}
+        for window in out.split():
+            found[window] = self.display.run(["xdotool", "getwindowname", window],
+                                             check=False).strip()
+        return found
+
+    def wait_for(self, name):
+        return wait_until(f"window {name!r}", lambda: next(
+            (w for w, n in self.windows().items() if n == name), None))
+
+    def wait_only(self, window, after):
+        """Waits until `window` is the only mapped window of the program."""
+        def only():
+            return set(self.windows()) == {window}
+        try:
+            wait_until("the other windows to go", only, timeout=5)
+        except Failure:
+            raise Failure(f"after {after} windows other than the main window stay mapped: "
+                          f"{self.windows()}")
+
+    def wait_focus(self, window):
+        wait_until(f"window {window} to have the keyboard focus", lambda: self.display.run(
+            ["xdotool", "getwindowfocus"], check=False).strip() == window)
+
+    def click(self, window, position):
+        x, y = position
+        self.display.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
+                          "click", "1"])
+
+    def key(self, name):
+        self.display.run(["xdotool", "key", name])
+
+    def type(self, text):
+        self.display.run(["xdotool", "type", "--delay", "5", text])
+
+    def client_size(self, window):
+        out = self.display.run(["xdotool", "getwindowgeometry", window])
+        size = out.split("Geometry:")[1].split()[0]
+        width, height = size.split("x")
+        return int(width), int(height)
+
+    def frame_extents(self, window):
+        out = self.display.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check=False)
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
+    def outer_size(self, window):
+        width, height = self.client_size(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return width + left + right, height + top + bottom
+
+    def frame_request(self, window):
+        """What the window asks of the window manager for its frame: its type and Motif hints."""
+        out = self.display.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS"])
+        return [line.split("=", 1)[-1].strip() for line in out.splitlines()]
+
+    def screenshot(self, window):
+        """The window's client area as rows of (r, g, b)."""
+        data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=self.display.env,
+                              capture_output=True, timeout=WAIT, check=True).stdout
+        return parse_ppm(data)
+
+
+def parse_ppm(data):
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    at += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"unexpected screenshot format {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at:at + width * height * 3]
+    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
+
+
+def text_lines(image, area):
+    """The number of lines of dark text in `area` (left, top, width, height) of the image: runs of
+    pixel rows with dark pixels, separated by rows without."""
+    left, top, width, height = area
+    lines = 0
+    inked_before = False
+    for y in range(top, top + height):
+        inked = any(max(image[y][x]) < 100 for x in range(left, left + width))
+        if inked and not inked_before:
+            lines += 1
+        inked_before = inked
+    return lines
+
+
+def run_case(display, program, case, folder):
+    desktop = Desktop(display)
+    map_path = os.path.join(folder, "mapa.txt")
+    moves_path = os.path.join(folder, "tahy")  # the program appends .txt
+    if case.map_bytes is not None:
+        with open(map_path, "wb") as out:
+            out.write(case.map_bytes)
+    app = display.start([program], cwd=folder)
+    try:
+        drive(desktop, app, case, map_path, moves_path)
+    finally:
+        stop(app)
+
+
+def drive(desktop, app, case, map_path, moves_path):
+    form1 = desktop.wait_for("Form1")
+    wait_until(f"Form1's outer size {FORM1_SIZE}",
+               lambda: desktop.outer_size(form1) == FORM1_SIZE, timeout=5)
+
+    if case.font_first:
+        # At start-up the focus is on "Změň font".
+        desktop.wait_focus(form1)
+        desktop.key("Return")
+        desktop.wait_for("Písmo")
+        desktop.key("Escape")
+        desktop.wait_only(form1, "cancelling the font dialog")
+
+    for button, path in (("Jiná mapa", map_path), ("Jiný soubor", moves_path)):
+        desktop.click(form1, BUTTONS[button])
+        dialog = wait_until(f"the file dialog of {button!r}",
+                            lambda: next((w for w in desktop.windows() if w != form1), None))
+        desktop.wait_focus(dialog)
+        desktop.type(path)
+        # Give the name field's completer the chance to show its list, as it does for a user.
+        time.sleep(0.5)
+        desktop.key("Return")
+        desktop.wait_only(form1, f"confirming the file dialog of {button!r}")
+
+    desktop.click(form1, BUTTONS["Start"])
+    if case.map_bytes is None:
+        # The error box bears the program title.
+        desktop.wait_for("trasa")
+        desktop.key("Return")
+        desktop.wait_only(form1, "confirming the error box")
+        if os.path.exists(moves_path + ".txt"):
+            raise Failure("a run without a map wrote a move file")
+    else:
+        form2 = desktop.wait_for("Form2")
+        wait_until(f"Form2's outer size {FORM2_SIZE}",
+                   lambda: desktop.outer_size(form2) == FORM2_SIZE, timeout=5)
+        # Form2 asks the window manager for the same frame as Form1, minimise and maximise
+        # buttons included.
+        if desktop.frame_request(form2) != desktop.frame_request(form1):
+            raise Failure(f"Form2 asks for the frame {desktop.frame_request(form2)}, Form1 for "
+                          f"{desktop.frame_request(form1)}")
+        with open(moves_path + ".txt", "rb") as moves:
+            written = moves.read()
+        if written != case.moves:
+            raise Failure(f"move file holds {written[:80]!r}..., expected {case.moves[:80]!r}...")
+        picture = desktop.screenshot(form2)
+        side = 600 // case.width
+        for (column, row), colour in case.cells.items():
+            x = IMAGE1[0] + (column - 1) * side + side // 2
+            y = IMAGE1[1] + (row - 1) * side + side // 2
+            if picture[y][x] != colour:
+                raise Failure(f"cell {column}, {row} is {picture[y][x]}, expected {colour}")
+        # The focus is on "Zavřít", the window's only button.
+        desktop.wait_focus(form2)
+        desktop.key(case.close_key)
+        desktop.wait_only(form1, f"closing Form2 with {case.close_key}")
+
+    listing = desktop.screenshot(form1)
+    # Inside Memo1's border and scroll bars.
+    left, top, width, height = MEMO1
+    shown = text_lines(listing, (left + 4, top + 4, width - 26, height - 26))
+    if shown != case.listing_lines:
+        raise Failure(f"the listing shows {shown} lines of text, expected {case.listing_lines}")
+    if app.poll() is not None:
+        raise Failure(f"the program ended with status {app.returncode}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--wm", default="none")
+    args = parser.parse_args()
+    for tool in ("xdotool", "xprop", "import"):
+        if not shutil.which(tool):
+            print(f"FAIL: {tool} is not installed (script/bootstrap installs it)")
+            return 1
+    # ctest ends a test that runs too long with a signal; clean up on that path too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+    failed = 0
+    display = Display()
+    try:
+        display.open(args.wm)
+        for case in CASES:
+            with tempfile.TemporaryDirectory() as folder:
+                try:
+                    run_case(display, os.path.abspath(args.program), case, folder)
+                    print(f"PASS: {case.name}")
+                except (Failure, subprocess.SubprocessError) as error:
+                    print(f"FAIL: {case.name}: {error}")
+                    failed += 1
+    except SkipTest as skip:
+        print(f"SKIP: {skip}")
+        return SKIPPED
+    except Failure as error:
+        print(f"FAIL: {error}")
+        return 1
+    finally:
+        display.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,28 @@
+#include "file_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+std::optional<QString> FileDialog::run(QWidget* parent) {
+    const auto dialog = std::make_unique<QFileDialog>(parent);
+    current_ = dialog.get();
+    dialog->setAcceptMode(mode_);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setNameFilter(QStringLiteral("textové soubory (*.txt)"));
+    // Qt restores the folder and the history of earlier dialogs, even of earlier programs; this
+    // dialog starts from its own last confirmed name only.
+    if (lastConfirmed_.isEmpty()) {
+        dialog->setDirectory(QDir::currentPath());
+    } else {
+        dialog->setDirectory(QFileInfo(lastConfirmed_).absolutePath());
+        dialog->selectFile(lastConfirmed_);
+    }
+    dialog->setHistory({});
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    lastConfirmed_ = dialog->selectedFiles().value(0);
+    return QDir::toNativeSeparators(lastConfirmed_);
+}

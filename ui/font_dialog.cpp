@@ -1,0 +1,117 @@
+#include "font_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct NamedColour {
+    const char* name;
+    QRgb rgb;
+};
+
+// The window text colour comes first; these follow it.
+constexpr std::array<NamedColour, 16> kColours{{
+    {"Černá", qRgb(0, 0, 0)},
+    {"Kaštanová", qRgb(128, 0, 0)},
+    {"Zelená", qRgb(0, 128, 0)},
+    {"Olivová", qRgb(128, 128, 0)},
+    {"Námořnická modř", qRgb(0, 0, 128)},
+    {"Fialová", qRgb(128, 0, 128)},
+    {"Modrozelená", qRgb(0, 128, 128)},
+    {"Šedá", qRgb(128, 128, 128)},
+    {"Stříbrná", qRgb(192, 192, 192)},
+    {"Červená", qRgb(255, 0, 0)},
+    {"Limetková", qRgb(0, 255, 0)},
+    {"Žlutá", qRgb(255, 255, 0)},
+    {"Modrá", qRgb(0, 0, 255)},
+    {"Purpurová", qRgb(255, 0, 255)},
+    {"Azurová", qRgb(0, 255, 255)},
+    {"Bílá", qRgb(255, 255, 255)},
+}};
+
+QColor windowText() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+QColor colourAt(int index) {
+    return index == 0 ? windowText() : QColor(kColours[static_cast<std::size_t>(index - 1)].rgb);
+}
+
+QIcon swatch(const QColor& colour) {
+    QPixmap pixmap(16, 12);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+QComboBox* colourChoice(QWidget* parent, int selected) {
+    auto* combo = new QComboBox(parent);
+    combo->addItem(swatch(windowText()), QStringLiteral("Text okna"));
+    for (const NamedColour& colour : kColours)
+        combo->addItem(swatch(colour.rgb), QString::fromUtf8(colour.name));
+    combo->setCurrentIndex(selected);
+    return combo;
+}
+
+// Qt's font chooser lists only installed families and would open a missing one as some unrelated
+// default, so it is given the family that actually draws the font.
+QFont drawnAs(const QFont& font) {
+    QFont drawn = font;
+    drawn.setFamily(QFontInfo(font).family());
+    return drawn;
+}
+
+} // namespace
+
+FontDialog::FontDialog() : font_(QStringLiteral("MS Sans Serif"), 8) {}
+
+QColor FontDialog::colour() const {
+    return colourAt(colourIndex_);
+}
+
+bool FontDialog::run(QWidget* parent) {
+    const auto dialog = std::make_unique<QDialog>(parent);
+    current_ = dialog.get();
+    dialog->setWindowTitle(QStringLiteral("Písmo"));
+
+    auto* fonts = new QFontDialog(drawnAs(font_), dialog.get());
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    // Esc in the chooser would hide only the chooser.
+    QObject::connect(fonts, &QDialog::rejected, dialog.get(), &QDialog::reject);
+
+    auto* colourLabel = new QLabel(QStringLiteral("&Barva:"), dialog.get());
+    QComboBox* colours = colourChoice(dialog.get(), colourIndex_);
+    colourLabel->setBuddy(colours);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(colourLabel);
+    colourRow->addWidget(colours, 1);
+    auto* layout = new QVBoxLayout(dialog.get());
+    layout->addWidget(fonts);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    font_ = fonts->currentFont();
+    colourIndex_ = colours->currentIndex();
+    return true;
+}

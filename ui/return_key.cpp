@@ -1,0 +1,33 @@
+#include "return_key.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class ReturnPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Holding the key down presses the button once.
+        if (!key->isAutoRepeat())
+            static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void letReturnPressButtons(QWidget& window) {
+    auto* filter = new ReturnPressesButton(&window);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        button->installEventFilter(filter);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QWidget>
+
+// Return, and Enter on the keypad, press the push button of `window` that has the focus, as Space
+// does. No button becomes the window's default button, so Return elsewhere keeps its meaning.
+void letReturnPressButtons(QWidget& window);
