@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "application.h"
-#include "cp1250.h"
+#include "memo_lines.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "route.h"
@@ -11,7 +11,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -21,30 +20,6 @@
 MainWindow* Form1 = nullptr;
 
 namespace {
-
-// Collects the lines meant for a memo and appends them in one go when it goes out of scope, also
-// when a failure ends the run: appending thousands of lines one by one is many times slower, and
-// the memo ends up holding the same text either way.
-class MemoLines {
-public:
-    explicit MemoLines(QPlainTextEdit& memo) : memo_(memo) {}
-    MemoLines(const MemoLines&) = delete;
-    MemoLines& operator=(const MemoLines&) = delete;
-    ~MemoLines() {
-        if (lines_.isEmpty())
-            return;
-        memo_.appendPlainText(lines_.join(u'\n'));
-        // As after adding lines one by one, the caret stands after the last line, in view.
-        memo_.moveCursor(QTextCursor::End);
-        memo_.ensureCursorVisible();
-    }
-
-    void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
-
-private:
-    QPlainTextEdit& memo_;
-    QStringList lines_;
-};
 
 std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
@@ -160,7 +135,7 @@ void MainWindow::Button1Click(QObject* /*Sender*/) {
 }
 
 trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1);
+    MemoLines listing(*Memo1, kListingLinesPerBlock);
     return trasa::readMap(
         mapa, path, [&listing](std::string_view line) { listing.add(line); },
         [this](int width, int rows) {
@@ -169,7 +144,7 @@ trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
 }
 
 void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2);
+    MemoLines moves(*Memo2, kMoveLinesPerBlock);
     trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
 }
 
