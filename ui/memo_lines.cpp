@@ -30,9 +30,10 @@ MemoLines::~MemoLines() {
         return;
     QTextDocument& document = *memo_.document();
     QTextCursor cursor(&document);
-    cursor.movePosition(QTextCursor::End);
     // One edit, so that the layout hears of the new blocks only after their line counts are set.
+    // Undoing it puts the caret where the edit began: at the start, as after appendPlainText.
     cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
     bool newBlock = !document.isEmpty();
     for (const Block& block : blocks_) {
         if (newBlock)
