@@ -57,7 +57,7 @@ void MemoLines::add(std::string_view line) {
     if (shares && lastSharesBlock_ && blocks_.back().lines < linesPerBlock_) {
         Block& block = blocks_.back();
         block.text += QChar(QChar::LineSeparator);
-        block.text += trasa::fromCp1250(line);
+        trasa::appendCp1250(block.text, line);
         ++block.lines;
     } else {
         blocks_.push_back({trasa::fromCp1250(line), 1});
