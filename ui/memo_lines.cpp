@@ -26,7 +26,7 @@ MemoLines::MemoLines(QPlainTextEdit& memo, int linesPerBlock)
       characterWidth_(QFontMetricsF(memo.document()->defaultFont()).maxWidth()) {}
 
 MemoLines::~MemoLines() {
-    if (blocks_.empty())
+    if (blockLines_.empty())
         return;
     QTextDocument& document = *memo_.document();
     QTextCursor cursor(&document);
@@ -34,15 +34,15 @@ MemoLines::~MemoLines() {
     // Undoing it puts the caret where the edit began: at the start, as after appendPlainText.
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    bool newBlock = !document.isEmpty();
-    for (const Block& block : blocks_) {
-        if (newBlock)
-            cursor.insertBlock();
-        newBlock = true;
-        cursor.insertText(block.text);
-        // The layout counts a block that it has not laid out yet as one line, and the scroll bar
-        // counts with it.
-        cursor.block().setLineCount(block.lines);
+    if (!document.isEmpty())
+        cursor.insertBlock();
+    QTextBlock block = cursor.block();
+    cursor.insertText(text_);
+    // The layout counts a block that it has not laid out yet as one line, and the scroll bar
+    // counts with it.
+    for (const int lines : blockLines_) {
+        block.setLineCount(lines);
+        block = block.next();
     }
     cursor.endEditBlock();
     // As after adding lines one by one, the caret stands after the last line, at the bottom of
@@ -54,14 +54,15 @@ MemoLines::~MemoLines() {
 
 void MemoLines::add(std::string_view line) {
     const bool shares = staysOnOneLine(line);
-    if (shares && lastSharesBlock_ && blocks_.back().lines < linesPerBlock_) {
-        Block& block = blocks_.back();
-        block.text += QChar(QChar::LineSeparator);
-        trasa::appendCp1250(block.text, line);
-        ++block.lines;
+    if (shares && lastSharesBlock_ && blockLines_.back() < linesPerBlock_) {
+        text_ += QChar(QChar::LineSeparator);
+        ++blockLines_.back();
     } else {
-        blocks_.push_back({trasa::fromCp1250(line), 1});
+        if (!blockLines_.empty())
+            text_ += QChar(u'\n');
+        blockLines_.push_back(1);
     }
+    trasa::appendCp1250(text_, line);
     lastSharesBlock_ = shares;
 }
 

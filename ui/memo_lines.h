@@ -28,11 +28,6 @@ public:
     void add(std::string_view line);
 
 private:
-    struct Block {
-        QString text;
-        int lines = 0;
-    };
-
     bool staysOnOneLine(std::string_view line) const;
 
     QPlainTextEdit& memo_;
@@ -41,6 +36,9 @@ private:
     // character that no character of the font exceeds.
     qreal lineWidth_;
     qreal characterWidth_;
-    std::vector<Block> blocks_;
+    // The lines, a line separator between two of one block and a line end between blocks; how
+    // many lines each block holds.
+    QString text_;
+    std::vector<int> blockLines_;
     bool lastSharesBlock_ = false;
 };
