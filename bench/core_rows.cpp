@@ -4,10 +4,10 @@
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
+#include "plain_io.h"
 #include "route.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +19,7 @@ namespace trasa::bench {
 namespace {
 
 constexpr int kFailingRuns = 1000;
+constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 void ignoreLine(std::string_view) {}
 void ignoreDimensions(int, int) {}
@@ -49,27 +50,28 @@ Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& 
     traceRoute(*grid, info.start, corePath,
                [&moves](std::string_view line) { moves.emplace_back(line); });
 
+    std::string moveBytes;
+    for (const auto& move : moves)
+        moveBytes += move + "\r\n";
+    std::string buffer(kReadBufferSize, '\0');
+
     const auto core = [&] {
         const MapInfo read = readMap(*grid, mapPath, ignoreLine, ignoreDimensions);
         traceRoute(*grid, read.start, corePath, ignoreLine);
     };
-    // The same bytes read line by line and the same move lines written, with the standard
-    // library's buffered streams.
+    // The map file's bytes read and the move file's bytes written with the system's plain calls.
     const auto plain = [&] {
-        std::ifstream in(mapPath, std::ios::binary);
-        for (std::string line; std::getline(in, line);) {
-        }
-        std::ofstream out(plainPath, std::ios::binary | std::ios::trunc);
-        for (const auto& move : moves)
-            out << move << "\r\n";
+        plainRead(mapPath, buffer);
+        plainWrite(plainPath, moveBytes);
     };
     const PairedTimes times = pairedMedians(settings.timedRuns, core, plain);
     const double ratio = times.first / times.second;
-    return {"Core run (readMap + traceRoute) against plain file I/O, " + map.name + " 260 × 260, " +
-                std::to_string(moves.size()) + " moves",
+    return {"Core run (readMap + traceRoute) against plain OS reading and writing of the same "
+            "bytes, " +
+                map.name + " 260 × 260, " + std::to_string(moves.size()) + " moves",
             fixed(ratio) + " (" + fixed(times.first) + " ms against " + fixed(times.second) +
                 " ms)",
-            "< 2", ratio < 2};
+            "≤ 4", ratio <= 4};
 }
 
 Row openFilesRow(const std::string& failure, const std::function<void()>& failingRun) {

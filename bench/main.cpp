@@ -2,6 +2,7 @@
 // check that the benchmark works rather than to measure.
 #include "application.h"
 #include "core_rows.h"
+#include "memo_rows.h"
 #include "settings.h"
 #include "startup_rows.h"
 #include "table.h"
@@ -23,9 +24,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         settings.timedRuns = 3;
+        settings.memoRuns = 8;
     }
     std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
     for (auto& row : trasa::bench::uiRows(settings))
+        rows.push_back(std::move(row));
+    for (auto& row : trasa::bench::memoRows(settings))
         rows.push_back(std::move(row));
     for (auto& row : trasa::bench::startupRows(settings))
         rows.push_back(std::move(row));

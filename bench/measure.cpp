@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace trasa::bench {
 
 double millisecondsOf(const std::function<void()>& run) {
@@ -62,6 +66,15 @@ std::string fixed(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
+}
+
+std::optional<double> heapInUse() {
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return std::nullopt;
+#endif
 }
 
 std::optional<int> openFileCount() {

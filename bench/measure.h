@@ -38,6 +38,10 @@ void writeFile(const std::filesystem::path& path, std::string_view text);
 // The value with two decimals.
 std::string fixed(double value);
 
+// Bytes of heap in use, the large blocks that the allocator maps apart included; empty where the
+// C library gives no such statistics.
+std::optional<double> heapInUse();
+
 // The number of file descriptors this process holds; empty where /proc/self/fd does not exist.
 std::optional<int> openFileCount();
 

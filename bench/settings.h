@@ -5,6 +5,8 @@ namespace trasa::bench {
 struct Settings {
     // Runs per median; --quick takes a few, only to check that every row runs.
     int timedRuns = 51;
+    // Runs of each way of appending to the move list compared side by side.
+    int memoRuns = 50;
 };
 
 } // namespace trasa::bench

@@ -99,7 +99,8 @@ void TextWriter::flush() {
 void TextWriter::writeLine(std::string_view text) {
     probe();
     buffer_.append(text);
-    buffer_.append("\r\n");
+    buffer_.push_back('\r');
+    buffer_.push_back('\n');
     if (buffer_.size() >= kBufferSize)
         flush();
 }

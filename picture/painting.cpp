@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -9,24 +10,26 @@ namespace {
 constexpr QRgb kMoneyGreen = qRgb(192, 220, 192);
 
 // Cells without a colour of their own take the colours the cells before them left.
-std::optional<QRgb> colourOf(char code) {
-    switch (code) {
-    case trasa::code::Road:
-        return qRgb(0, 0, 255);
-    case trasa::code::Route:
-        return qRgb(0, 0, 128);
-    case trasa::code::Goal:
-        return qRgb(255, 0, 0);
-    case trasa::code::Driven:
-        return qRgb(255, 255, 255);
-    case trasa::code::GoalEntry:
-        return qRgb(255, 255, 0);
-    case trasa::code::NoRoad:
-        return kMoneyGreen;
-    default:
-        return std::nullopt;
-    }
+struct CellColour {
+    QRgb rgb = 0;
+    bool own = false;
+};
+
+constexpr std::array<CellColour, 256> colourTable() {
+    std::array<CellColour, 256> table{};
+    const auto set = [&table](char code, QRgb rgb) {
+        table[static_cast<unsigned char>(code)] = {rgb, true};
+    };
+    set(trasa::code::Road, qRgb(0, 0, 255));
+    set(trasa::code::Route, qRgb(0, 0, 128));
+    set(trasa::code::Goal, qRgb(255, 0, 0));
+    set(trasa::code::Driven, qRgb(255, 255, 255));
+    set(trasa::code::GoalEntry, qRgb(255, 255, 0));
+    set(trasa::code::NoRoad, kMoneyGreen);
+    return table;
 }
+
+constexpr std::array<CellColour, 256> kColours = colourTable();
 
 } // namespace
 
@@ -38,13 +41,25 @@ void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
         return;
     }
     const int size = kPictureSize / width;
+    const auto colourAt = [&grid](int t, int r) -> const CellColour& {
+        return kColours[static_cast<unsigned char>(grid.at({t, r}))];
+    };
+    // Until a cell sets the colours, the pen may differ from the brush. From then on both are
+    // the colour last set, so a run of cells that keep it is painted as one rectangle, with the
+    // same pixels as a rectangle per cell.
+    std::optional<QRgb> colours;
     for (int r = 1; r <= width; ++r) {
-        for (int t = 1; t <= width; ++t) {
-            if (const auto colour = colourOf(grid.at({t, r}))) {
-                canvas.setBrushColor(*colour);
-                canvas.setPenColor(*colour);
+        for (int t = 1; t <= width;) {
+            const int first = t;
+            if (const CellColour& colour = colourAt(t, r); colour.own) {
+                canvas.setBrushColor(colour.rgb);
+                canvas.setPenColor(colour.rgb);
+                colours = colour.rgb;
             }
-            canvas.Rectangle((t - 1) * size, (r - 1) * size, t * size, r * size);
+            ++t;
+            while (colours && t <= width && (!colourAt(t, r).own || colourAt(t, r).rgb == *colours))
+                ++t;
+            canvas.Rectangle((first - 1) * size, (r - 1) * size, (t - 1) * size, r * size);
         }
     }
 }

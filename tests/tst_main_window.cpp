@@ -7,6 +7,7 @@
 #include "picture_window.h"
 #include "route.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <filesystem>
@@ -95,7 +97,56 @@ void confirm(QWidget* dialog) {
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
+// Something a user does in a memo.
+using MemoAction = std::function<void(QPlainTextEdit*)>;
+
+void keys(QPlainTextEdit* memo, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {}) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(memo, key, modifiers);
+}
+
+void wheel(QPlainTextEdit* memo, int notches) {
+    const QPointF at(20, 20);
+    QWheelEvent event(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &event);
+}
+
+// The lines in view, top to bottom: the position of each line's start, sampled in the middle of
+// every line height.
+QList<int> linesInView(QPlainTextEdit* memo) {
+    const int lineHeight = memo->cursorRect().height();
+    QList<int> starts;
+    for (int y = lineHeight / 2; y < memo->viewport()->height(); y += lineHeight) {
+        QTextCursor line = memo->cursorForPosition(QPoint(1, y));
+        line.movePosition(QTextCursor::StartOfLine);
+        starts << line.position();
+    }
+    return starts;
+}
+
+// Whether the memo's view has the pixels of the reference's. Qt draws the lines up to a pixel
+// lower when the top line lies inside a text block of several lines, so a view one pixel lower
+// counts as the same.
+bool looksTheSame(QPlainTextEdit* memo, QPlainTextEdit* reference) {
+    const QImage shown = memo->viewport()->grab().toImage();
+    const QImage expected = reference->viewport()->grab().toImage();
+    if (shown.size() != expected.size())
+        return false;
+    const int width = shown.width();
+    const int height = shown.height();
+    return shown == expected ||
+           shown.copy(0, 1, width, height - 1) == expected.copy(0, 0, width, height - 1);
+}
+
+QString copied(QPlainTextEdit* memo) {
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MemoAction)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -120,6 +171,8 @@ private slots:
     void mapWithoutLines();
     void memosShowTheirLastLines();
     void listingLinesAreNeverBroken();
+    void moveListActsAsLinesAddedOneByOne_data();
+    void moveListActsAsLinesAddedOneByOne();
     void listingShowsCentralEuropeanLetters();
 
     void failedRunKeepsWhatWasDoneBefore_data();
@@ -409,6 +462,99 @@ void TestMainWindow::listingLinesAreNeverBroken() {
     QCOMPARE(form_->Memo1->verticalScrollBar()->value(),
              form_->Memo1->verticalScrollBar()->maximum());
     QVERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 1);
+}
+
+void TestMainWindow::moveListActsAsLinesAddedOneByOne_data() {
+    QTest::addColumn<MemoAction>("act");
+    const auto none = [](QPlainTextEdit*) {};
+    QTest::newRow("view after the run") << MemoAction(none);
+    QTest::newRow("Ctrl+A") << MemoAction(
+        [](QPlainTextEdit* memo) { QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier); });
+    QTest::newRow("Up, Shift+Up, Shift+Home") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 70);
+        keys(memo, Qt::Key_Up, 5, Qt::ShiftModifier);
+        keys(memo, Qt::Key_Home, 1, Qt::ShiftModifier);
+    });
+    QTest::newRow("Ctrl+Home, Down, Shift+Down, Shift+End") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Home, 1, Qt::ControlModifier);
+        keys(memo, Qt::Key_Down, 66);
+        keys(memo, Qt::Key_Down, 3, Qt::ShiftModifier);
+        keys(memo, Qt::Key_End, 1, Qt::ShiftModifier);
+    });
+    QTest::newRow("Page Up, Page Down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_PageUp, 9);
+        keys(memo, Qt::Key_PageDown, 2);
+    });
+    QTest::newRow("Shift+Page Up") << MemoAction(
+        [](QPlainTextEdit* memo) { keys(memo, Qt::Key_PageUp, 2, Qt::ShiftModifier); });
+    QTest::newRow("wheel") << MemoAction([](QPlainTextEdit* memo) { wheel(memo, 7); });
+    QTest::newRow("scroll bar dragged") << MemoAction(
+        [](QPlainTextEdit* memo) { memo->verticalScrollBar()->setSliderPosition(1000); });
+    QTest::newRow("mouse selection") << MemoAction([](QPlainTextEdit* memo) {
+        QWidget* view = memo->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(12, 20));
+        QTest::mouseMove(view, QPoint(30, 120));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 120));
+    });
+    QTest::newRow("typed at the end")
+        << MemoAction([](QPlainTextEdit* memo) { type(memo, QStringLiteral("\nkonec\n")); });
+    QTest::newRow("typed inside, then undone") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 100);
+        type(memo, QStringLiteral("x\ny"));
+        keys(memo, Qt::Key_Z, 1, Qt::ControlModifier);
+    });
+    QTest::newRow("both runs undone")
+        << MemoAction([](QPlainTextEdit* memo) { keys(memo, Qt::Key_Z, 2, Qt::ControlModifier); });
+}
+
+// Memo2 against a memo of the same size and font that holds the same text, each run's lines
+// appended as one block per line, the way lines used to be added: the same text and the same
+// copied text, the same caret, selection and scroll steps, the same lines in view.
+void TestMainWindow::moveListActsAsLinesAddedOneByOne() {
+    QFETCH(MemoAction, act);
+    QPlainTextEdit* memo = form_->Memo2;
+    QPlainTextEdit reference(form_.get());
+    reference.setGeometry(memo->geometry().translated(-300, 0));
+    reference.setFont(memo->font());
+    reference.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
+    reference.setHorizontalScrollBarPolicy(memo->horizontalScrollBarPolicy());
+    reference.show();
+
+    const QString typed = QStringLiteral("poznamka");
+    type(memo, typed);
+    type(&reference, typed);
+    const QString movePath = file(QStringLiteral("a.txt"));
+    for (const QByteArray& map : {kCorner, windingMap()}) {
+        setPaths(writeFile(QStringLiteral("mapa.txt"), map), movePath);
+        QCOMPARE(clickStart(), QString());
+        QByteArray moves = readFile(movePath);
+        moves.chop(2);
+        reference.appendPlainText(QString::fromLatin1(moves.replace("\r\n", "\n")));
+        reference.moveCursor(QTextCursor::End);
+        reference.ensureCursorVisible();
+    }
+    QVERIFY(memo->document()->blockCount() < reference.blockCount() / 10);
+
+    act(memo);
+    act(&reference);
+
+    QCOMPARE(memo->toPlainText(), reference.toPlainText());
+    QCOMPARE(memo->textCursor().anchor(), reference.textCursor().anchor());
+    QCOMPARE(memo->textCursor().position(), reference.textCursor().position());
+    const QScrollBar* bar = memo->verticalScrollBar();
+    const QScrollBar* expectedBar = reference.verticalScrollBar();
+    QCOMPARE(bar->maximum(), expectedBar->maximum());
+    QCOMPARE(bar->pageStep(), expectedBar->pageStep());
+    QCOMPARE(bar->value(), expectedBar->value());
+    QCOMPARE(linesInView(memo), linesInView(&reference));
+    if (reference.textCursor().hasSelection()) {
+        const QString selection = copied(&reference);
+        QVERIFY(!selection.isEmpty());
+        QCOMPARE(copied(memo), selection);
+    } else {
+        // A selection looks a little different: no mark for the line end inside a block.
+        QVERIFY(looksTheSame(memo, &reference));
+    }
 }
 
 void TestMainWindow::mapWithoutLines() {

@@ -31,13 +31,19 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 
 } // namespace
 
-QString fromCp1250(std::string_view bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
+void appendCp1250(QString& text, std::string_view bytes) {
+    const qsizetype start = text.size();
+    text.resize(start + static_cast<qsizetype>(bytes.size()));
+    QChar* out = text.data() + start;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         *out++ = QChar(byte < 0x80 ? char16_t{byte} : kUpperHalf[byte - 0x80u]);
     }
+}
+
+QString fromCp1250(std::string_view bytes) {
+    QString text;
+    appendCp1250(text, bytes);
     return text;
 }
 

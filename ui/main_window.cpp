@@ -1,9 +1,9 @@
 #include "main_window.h"
 
 #include "application.h"
-#include "cp1250.h"
 #include "file_drop.h"
 #include "file_names.h"
+#include "memo_lines.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
@@ -14,40 +14,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QStringList>
 
 #include <string_view>
 
 MainWindow* Form1 = nullptr;
 
 namespace {
-
-// Collects the lines meant for a memo and appends them in one go when it goes out of scope, also
-// when a failure ends the run: appending thousands of lines one by one is many times slower, and
-// the memo ends up holding the same text either way.
-class MemoLines {
-public:
-    explicit MemoLines(QPlainTextEdit& memo) : memo_(memo) {}
-    MemoLines(const MemoLines&) = delete;
-    MemoLines& operator=(const MemoLines&) = delete;
-    ~MemoLines() {
-        if (lines_.isEmpty())
-            return;
-        memo_.appendPlainText(lines_.join(u'\n'));
-        // As after adding lines one by one, the caret stands after the last line, in view.
-        memo_.moveCursor(QTextCursor::End);
-        memo_.ensureCursorVisible();
-        // Lines wider than the memo are shown from their start, where the line numbers stand.
-        memo_.horizontalScrollBar()->setValue(0);
-    }
-
-    void add(std::string_view line) { lines_.append(trasa::fromCp1250(line)); }
-
-private:
-    QPlainTextEdit& memo_;
-    QStringList lines_;
-};
 
 std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
@@ -139,7 +111,7 @@ void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
 }
 
 trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1);
+    MemoLines listing(*Memo1, kListingLinesPerBlock);
     return trasa::readMap(
         mapa, path, [&listing](std::string_view line) { listing.add(line); },
         [this](int width, int rows) {
@@ -148,7 +120,7 @@ trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
 }
 
 void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2);
+    MemoLines moves(*Memo2, kMoveLinesPerBlock);
     trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
 }
 
