@@ -1,6 +1,7 @@
 #include "line_selection.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
