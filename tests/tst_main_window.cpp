@@ -31,6 +31,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,19 @@ void wheel(QPlainTextEdit* memo, int notches) {
     QWheelEvent event(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(memo->viewport(), &event);
+}
+
+// A triple click at the height `from`, dragged through the heights `to` and let go at the last.
+void tripleClickAndDrag(QPlainTextEdit* memo, int from, std::initializer_list<int> to) {
+    QWidget* view = memo->viewport();
+    QPoint at(12, from);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    for (const int y : to) {
+        at = QPoint(30, y);
+        QTest::mouseMove(view, at);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
 }
 
 // The lines in view, top to bottom: the position of each line's start, sampled in the middle of
@@ -496,6 +510,52 @@ void TestMainWindow::moveListActsAsLinesAddedOneByOne_data() {
         QTest::mouseMove(view, QPoint(30, 120));
         QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 120));
     });
+    QTest::newRow("triple click") << MemoAction(
+        [](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 50, {}); });
+    QTest::newRow("triple click, drag down")
+        << MemoAction([](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 20, {120}); });
+    QTest::newRow("Page Up, triple click, drag down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_PageUp, 9);
+        tripleClickAndDrag(memo, 20, {100});
+    });
+    QTest::newRow("triple click, drag up")
+        << MemoAction([](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 150, {30}); });
+    QTest::newRow("triple click, drag above the view and back")
+        << MemoAction([](QPlainTextEdit* memo) {
+               tripleClickAndDrag(memo, 80, {-40, 60});
+           });
+    QTest::newRow("Page Up, triple click on the last line in view")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_PageUp, 9);
+               tripleClickAndDrag(memo, memo->viewport()->height() - 2, {});
+           });
+    QTest::newRow("Page Up, triple click, drag below the view")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_PageUp, 9);
+               tripleClickAndDrag(memo, 30, {memo->viewport()->height() + 40});
+           });
+    QTest::newRow("Ctrl+Right, Down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 70);
+        keys(memo, Qt::Key_Right, 30, Qt::ControlModifier);
+        keys(memo, Qt::Key_Down, 1);
+    });
+    QTest::newRow("Ctrl+Shift+Left") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 3);
+        keys(memo, Qt::Key_Left, 30, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    QTest::newRow("Ctrl+Shift+Right, Ctrl+Left") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Home, 1, Qt::ControlModifier);
+        keys(memo, Qt::Key_Right, 12, Qt::ControlModifier | Qt::ShiftModifier);
+        keys(memo, Qt::Key_Left, 4, Qt::ControlModifier);
+    });
+    QTest::newRow("Ctrl+Backspace at a line start, Ctrl+Delete at a line end")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_Up, 40);
+               keys(memo, Qt::Key_Home, 1);
+               keys(memo, Qt::Key_Backspace, 3, Qt::ControlModifier);
+               keys(memo, Qt::Key_End, 1);
+               keys(memo, Qt::Key_Delete, 3, Qt::ControlModifier);
+           });
     QTest::newRow("typed at the end")
         << MemoAction([](QPlainTextEdit* memo) { type(memo, QStringLiteral("\nkonec\n")); });
     QTest::newRow("typed inside, then undone") << MemoAction([](QPlainTextEdit* memo) {

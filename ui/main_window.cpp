@@ -3,6 +3,7 @@
 #include "application.h"
 #include "file_drop.h"
 #include "file_names.h"
+#include "line_selection.h"
 #include "memo_lines.h"
 #include "overwrite_guard.h"
 #include "painting.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     placeWindow(*this, {158, 145});
     new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
+    new LineSelection(*Memo2);
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
