@@ -6,12 +6,13 @@
 #include <memory>
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
-    const auto dialog = std::make_unique<QFileDialog>(parent);
+    const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
     current_ = dialog.get();
-    dialog->setAcceptMode(mode_);
+    dialog->setAcceptMode(kind_.mode);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setNameFilter(QStringLiteral("textové soubory (*.txt)"));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !kind_.asksBeforeReplacing);
+    dialog->setNameFilter(kind_.nameFilter);
+    dialog->setDefaultSuffix(kind_.defaultSuffix);
     // Qt restores the folder and the history of earlier dialogs, even of earlier programs; this
     // dialog starts from its own last confirmed name only.
     if (lastConfirmed_.isEmpty()) {

@@ -6,13 +6,25 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
-// A file dialog for choosing a text file. Every use builds a fresh QFileDialog and destroys it
-// afterwards, so that nothing of an earlier use, such as a browsed folder, a typed name or the
-// completer's popup, is left over. Each use starts from the name last confirmed, none at first.
+// What a file dialog chooses, and how.
+struct FileDialogKind {
+    QFileDialog::AcceptMode mode;
+    QString nameFilter;
+    // Added by the dialog to a name typed without one; none when empty.
+    QString defaultSuffix = {};
+    bool asksBeforeReplacing = false;
+    // The system's default title when empty.
+    QString title = {};
+};
+
+// A file dialog. Every use builds a fresh QFileDialog and destroys it afterwards, so that nothing
+// of an earlier use, such as a browsed folder, a typed name or the completer's popup, is left over.
+// Each use starts from the name last confirmed, none at first.
 class FileDialog {
 public:
-    explicit FileDialog(QFileDialog::AcceptMode mode) : mode_(mode) {}
+    explicit FileDialog(FileDialogKind kind) : kind_(std::move(kind)) {}
 
     // The full path chosen, or nothing when the user cancels.
     std::optional<QString> run(QWidget* parent);
@@ -24,7 +36,7 @@ public:
     QFileDialog* current() const { return current_; }
 
 private:
-    QFileDialog::AcceptMode mode_;
+    FileDialogKind kind_;
     QString lastConfirmed_;
     QPointer<QFileDialog> current_;
 };

@@ -16,6 +16,8 @@
 class MainWindow : public QWidget, public Ui::MainWindow {
     Q_OBJECT
 
+    static inline const QString kTextFiles = QStringLiteral("textové soubory (*.txt)");
+
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
@@ -30,9 +32,9 @@ public:
     // its file.
     void confirmFiles(const QString& mapFile, const QString& moveFile);
 
-    FileDialog OpenDialog1{QFileDialog::AcceptOpen};
+    FileDialog OpenDialog1{{.mode = QFileDialog::AcceptOpen, .nameFilter = kTextFiles}};
     FontDialog FontDialog1;
-    FileDialog SaveDialog1{QFileDialog::AcceptSave};
+    FileDialog SaveDialog1{{.mode = QFileDialog::AcceptSave, .nameFilter = kTextFiles}};
 
 private:
     trasa::MapInfo nactiMapu(const std::filesystem::path& path);

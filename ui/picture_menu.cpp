@@ -6,11 +6,17 @@
 #include "zoom_window.h"
 
 #include <QEvent>
-#include <QFileDialog>
 
 PictureMenu::PictureMenu(ImageView& view)
     : QObject(&view), view_(view), save_(new QAction(QStringLiteral("Uložit obrázek…"), this)),
-      magnify_(new QAction(QStringLiteral("Zvětšit"), this)) {
+      magnify_(new QAction(QStringLiteral("Zvětšit"), this)),
+      // The dialog adds ".png" itself, so that it can ask before replacing the file a plain name
+      // ends up as.
+      saveDialog_({.mode = QFileDialog::AcceptSave,
+                   .nameFilter = QStringLiteral("obrázky PNG (*.png)"),
+                   .defaultSuffix = QStringLiteral("png"),
+                   .asksBeforeReplacing = true,
+                   .title = QStringLiteral("Uložit obrázek")}) {
     save_->setShortcut(QKeySequence::Save);
     view.addAction(save_);
     view.addAction(magnify_);
@@ -34,17 +40,8 @@ bool PictureMenu::eventFilter(QObject* /*watched*/, QEvent* event) {
 
 void PictureMenu::save() {
     const QImage picture = view_.picture();
-    QFileDialog dialog(view_.window(), QStringLiteral("Uložit obrázek"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("obrázky PNG (*.png)"));
-    // Lets the dialog ask before it replaces the file that a plain name ends up as.
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    if (!lastSaved_.isEmpty())
-        dialog.selectFile(lastSaved_);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    lastSaved_ = dialog.selectedFiles().value(0);
-    savePng(picture, withExtension(lastSaved_, QStringLiteral(".png")));
+    if (const auto file = saveDialog_.run(view_.window()))
+        savePng(picture, withExtension(*file, QStringLiteral(".png")));
 }
 
 void PictureMenu::magnify() {

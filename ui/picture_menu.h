@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_dialog.h"
 #include "image_view.h"
 
 #include <QAction>
@@ -24,6 +25,5 @@ private:
     ImageView& view_;
     QAction* save_;
     QAction* magnify_;
-    // The name last confirmed in the save dialog, from which it starts the next time.
-    QString lastSaved_;
+    FileDialog saveDialog_;
 };
