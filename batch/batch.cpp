@@ -27,13 +27,14 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-void run(const BatchFiles& files, std::ostream& out) {
+void run(const BatchFiles& files, BatchResult& result) {
     const auto ignore = [](std::string_view) {};
     trasa::Grid grid;
     const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map = trasa::readMap(grid, mapPath, ignore, [&out](int width, int rows) {
-        out << trasa::dimensionsText(width, rows) << std::endl;
-    });
+    const trasa::MapInfo map =
+        trasa::readMap(grid, mapPath, ignore, [&result](int width, int rows) {
+            result.report = trasa::dimensionsText(width, rows);
+        });
     const std::filesystem::path movePath = toPath(files.moves);
     trasa::refuseMapAsMoveFile(mapPath, movePath);
     if (!files.picture.isEmpty())
@@ -49,12 +50,22 @@ void run(const BatchFiles& files, std::ostream& out) {
 
 } // namespace
 
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+BatchResult runMap(const BatchFiles& files) {
+    BatchResult result;
     try {
-        run(files, out);
-        return 0;
+        run(files, result);
     } catch (const std::exception& error) {
-        err << trasa::errorText(error.what()) << std::endl;
-        return 1;
+        result.status = 1;
+        result.error = trasa::errorText(error.what());
     }
+    return result;
+}
+
+int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+    const BatchResult result = runMap(files);
+    if (!result.report.empty())
+        out << result.report << std::endl;
+    if (!result.error.empty())
+        err << result.error << std::endl;
+    return result.status;
 }

@@ -268,4 +268,12 @@ void OsFile::close() {
         raise(errno);
 }
 
+bool standardErrorIsTerminal() {
+#ifdef _WIN32
+    return _isatty(2) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 } // namespace trasa

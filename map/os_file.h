@@ -33,4 +33,7 @@ private:
     int handle_ = -1;
 };
 
+// Whether the program's standard error is shown on a terminal, where a line may be redrawn.
+bool standardErrorIsTerminal();
+
 } // namespace trasa

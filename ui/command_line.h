@@ -5,13 +5,19 @@
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Windows, Batch, Help, Version, UsageError };
+    enum class Action { Windows, Batch, ManyMaps, Help, Version, UsageError };
 
     Action action = Action::Windows;
     QString map;     // as given; empty when not given
     QString moves;   // as given; empty when not given
     QString picture; // batch only; empty when not given
     QString error;   // what is wrong, for a usage error
+
+    // Many maps in one batch run.
+    QStringList maps;
+    QString outDir;
+    bool pictures = false;
+    int jobs = 0; // 0: not given
 };
 
 // Parses the arguments, the program's name first. Needs no application object, so that the choice

@@ -2,6 +2,8 @@
 #include "batch.h"
 #include "command_line.h"
 #include "main_window.h"
+#include "many_maps.h"
+#include "os_file.h"
 #include "picture_window.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,19 @@ int showWindows(int argc, char* argv[], const CommandLine& line) {
     return application.exec();
 }
 
+int usageError(const QString& error) {
+    std::cerr << "trasa: " << error.toStdString() << "\n\n" << usageText().toStdString();
+    return 2;
+}
+
+int batchManyMaps(int argc, char* argv[], const CommandLine& line) {
+    const QCoreApplication application(argc, argv);
+    const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
+    if (const QString conflict = manyMapsConflict(job); !conflict.isEmpty())
+        return usageError(conflict);
+    return runManyMaps(job, std::cout, std::cerr, trasa::standardErrorIsTerminal());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -48,6 +63,8 @@ int main(int argc, char* argv[]) {
         const QCoreApplication application(argc, argv);
         return runBatch({line.map, line.moves, line.picture}, std::cout, std::cerr);
     }
+    case CommandLine::Action::ManyMaps:
+        return batchManyMaps(argc, argv, line);
     case CommandLine::Action::Help:
         std::cout << usageText().toStdString();
         return 0;
@@ -55,8 +72,7 @@ int main(int argc, char* argv[]) {
         std::cout << "trasa " TRASA_VERSION "\n";
         return 0;
     case CommandLine::Action::UsageError:
-        std::cerr << "trasa: " << line.error.toStdString() << "\n\n" << usageText().toStdString();
-        return 2;
+        return usageError(line.error);
     }
     return 2;
 }
