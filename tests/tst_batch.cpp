@@ -2,6 +2,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "main_window.h"
+#include "many_maps.h"
 #include "modal.h"
 #include "picture_window.h"
 
@@ -14,6 +15,11 @@
 
 #include <memory>
 #include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,41 @@ WindowRun runInTheWindows(const QString& mapPath, const QString& movePath) {
     return {readFile(movePath), picture.Image1->canvas().image(), form.lbRozmer->text()};
 }
 
+// The program run without any display in `dir`: no DISPLAY, no platform plugin chosen.
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+void startProgram(QProcess& program, const QString& dir, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir);
+    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+}
+
+ProgramRun runProgram(const QString& dir, const QStringList& arguments) {
+    QProcess program;
+    startProgram(program, dir, arguments);
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// Maps of the many-maps rows, each a name and its bytes, written into the row's folder.
+using MapFiles = QList<QPair<QString, QByteArray>>;
+
+void writeMaps(const QString& dir, const MapFiles& maps) {
+    for (const auto& [name, bytes] : maps) {
+        QDir().mkpath(QFileInfo(QDir(dir).filePath(name)).path());
+        writeFile(QDir(dir).filePath(name), bytes);
+    }
+}
+
 } // namespace
 
 class TestBatch : public QObject {
@@ -64,6 +105,11 @@ private slots:
     void sameFilesAsTheWindows();
     void exitStatus_data();
     void exitStatus();
+    void manyMapsAsOneMapRuns_data();
+    void manyMapsAsOneMapRuns();
+    void manyMaps_data();
+    void manyMaps();
+    void manyMapsProgressOnATerminal();
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -174,7 +220,6 @@ void TestBatch::exitStatus_data() {
                              << false;
 }
 
-// The program runs without any display: no DISPLAY, no platform plugin chosen.
 void TestBatch::exitStatus() {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
@@ -192,20 +237,10 @@ void TestBatch::exitStatus() {
     for (const char* name : {"tahy.txt", "obr.png", "obrázek.png"})
         writeFile(dir.filePath(QString::fromUtf8(name)), old);
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-
-    const QString shownErr = QString::fromUtf8(program.readAllStandardError());
-    const QString shownOut = QString::fromUtf8(program.readAllStandardOutput());
-    QCOMPARE(program.exitCode(), status);
-    QCOMPARE(shownOut, out);
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    const QString& shownErr = run.err;
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
     QVERIFY2(err.isEmpty() ? shownErr.isEmpty() : shownErr.startsWith(err), qPrintable(shownErr));
     if (status == 2)
         QVERIFY(shownErr.contains(QStringLiteral("Použití:")));
@@ -220,6 +255,178 @@ void TestBatch::exitStatus() {
             QCOMPARE(readFile(picture), old);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nic"))));
+}
+
+void TestBatch::manyMapsAsOneMapRuns_data() {
+    QTest::addColumn<QStringList>("jobs"); // the -j option, if any
+
+    QTest::newRow("a worker per core") << QStringList();
+    QTest::newRow("one worker") << QStringList{"-j", "1"};
+    QTest::newRow("more workers than maps") << QStringList{"-j", "40"};
+}
+
+// Every map's files are those of a one-map run, byte for byte; the lines come in the given order
+// whatever order the workers finish in; each map starts from a fresh grid.
+void TestBatch::manyMapsAsOneMapRuns() {
+    QFETCH(QStringList, jobs);
+    QTemporaryDir dir;
+    QStringList maps;
+    for (const QString& name :
+         examplesDir().entryList({QStringLiteral("mapa??.txt")}, QDir::Files, QDir::Name)) {
+        maps << examplesDir().filePath(name);
+    }
+    // A small map after a large one: on a grid kept from the large map it would route through
+    // the large map's cells.
+    writeFile(dir.filePath(QStringLiteral("maly.TXT")), "S::\r\nXX:\r\nXXC\r\n");
+    writeFile(dir.filePath(QStringLiteral("jen tečka")), ".\r\n");
+    maps << QStringLiteral("maly.TXT") << QStringLiteral("jen tečka") << maps.first();
+    maps.removeFirst();
+
+    QString expectedOut;
+    QDir().mkpath(dir.filePath(QStringLiteral("jeden")));
+    for (const QString& map : maps) {
+        const QString name = outputName(map);
+        const ProgramRun one =
+            runProgram(dir.path(), {"--batch", map, "jeden/" + name + "-tahy.txt", "--picture",
+                                    "jeden/" + name + ".png"});
+        QCOMPARE(one.status, 0);
+        expectedOut += map + QStringLiteral(": ") + one.out;
+    }
+
+    const ProgramRun many = runProgram(
+        dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
+    QDir().mkpath(dir.filePath(QStringLiteral("mnoho")));
+    const ProgramRun again = runProgram(
+        dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.out, expectedOut);
+    QCOMPARE(many.status, 1); // before the folder existed
+    const QStringList written = QDir(dir.filePath(QStringLiteral("mnoho"))).entryList(QDir::Files);
+    QCOMPARE(written.size(), 2 * maps.size());
+    for (const QString& file : written) {
+        QCOMPARE(readFile(dir.filePath("mnoho/" + file)), readFile(dir.filePath("jeden/" + file)));
+    }
+    const QImage picture(dir.filePath(QStringLiteral("mnoho/maly.png")), "PNG");
+    QCOMPARE(picture.pixel(300, 100), qRgb(255, 255, 255)); // driven
+}
+
+void TestBatch::manyMaps_data() {
+    QTest::addColumn<MapFiles>("maps");
+    QTest::addColumn<QStringList>("arguments"); // run in the row's folder, whose "out" exists
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");         // exactly; for a usage error what it starts with
+    QTest::addColumn<QStringList>("written"); // the files in "out" afterwards
+
+    const QByteArray small("S::C\r\n");
+    const QString dims = QStringLiteral(": Rozměr mapy : 4 x 1\n");
+    const QStringList usage{"trasa: "};
+
+    QTest::newRow("moves only") << MapFiles{{"a.txt", small}, {"b.txt", small}}
+                                << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"} << 0
+                                << "b.txt" + dims + "a.txt" + dims << QString()
+                                << QStringList{"a-tahy.txt", "b-tahy.txt"};
+    QTest::newRow("failing maps do not stop the others")
+        << MapFiles{{"a.txt", small}, {"velka.txt", QByteArray(261, ':') + "\r\n"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "nic.txt", "a.txt", "velka.txt"}
+        << 1 << "a.txt" + dims
+        << QStringLiteral("trasa: nic.txt: File not found.\n"
+                          "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 "
+                          "znacích.\n")
+        << QStringList{"a-tahy.txt", "a.png"};
+    QTest::newRow("a failure after the dimensions")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "nic", "a.txt", "-j", "2"}
+        << 1 << "a.txt" + dims << QStringLiteral("trasa: a.txt: Invalid filename.\n")
+        << QStringList();
+    QTest::newRow("the same name in two folders")
+        << MapFiles{{"a.txt", small}, {"sub/a.TXT", small}}
+        << QStringList{"--batch", "--out", "out", "a.txt", "sub/a.TXT"} << 2 << QString()
+        << usage.first() << QStringList();
+    QTest::newRow("the same map twice")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "out", "a.txt", "./a.txt"}
+        << 2 << QString() << usage.first() << QStringList();
+    QTest::newRow("a move file that is another map")
+        << MapFiles{{"out/a-tahy.txt", small}, {"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 2 << QString()
+        << usage.first() << QStringList{"a-tahy.txt"};
+    QTest::newRow("a picture that is another map")
+        << MapFiles{{"out/a.png", small}, {"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 2
+        << QString() << usage.first() << QStringList{"a.png"};
+    QTest::newRow("no map") << MapFiles{} << QStringList{"--batch", "--out", "out"} << 2
+                            << QString() << usage.first() << QStringList();
+    QTest::newRow("one picture name for many maps")
+        << MapFiles{{"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "a.txt", "--picture", "a.png"} << 2 << QString()
+        << usage.first() << QStringList();
+    QTest::newRow("no workers") << MapFiles{{"a.txt", small}}
+                                << QStringList{"--batch", "--out", "out", "-j", "0", "a.txt"} << 2
+                                << QString() << usage.first() << QStringList();
+    QTest::newRow("workers not a number")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "out", "-j", "x", "a.txt"}
+        << 2 << QString() << usage.first() << QStringList();
+    QTest::newRow("pictures without an output folder")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "a.txt", "b.txt", "--pictures"} << 2
+        << QString() << usage.first() << QStringList();
+    QTest::newRow("an output folder without --batch")
+        << MapFiles{{"a.txt", small}} << QStringList{"--out", "out", "a.txt"} << 2 << QString()
+        << usage.first() << QStringList();
+}
+
+void TestBatch::manyMaps() {
+    QFETCH(MapFiles, maps);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    writeMaps(dir.path(), maps);
+
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    if (status == 2)
+        QVERIFY2(run.err.startsWith(err) && run.err.contains(QStringLiteral("Použití:")),
+                 qPrintable(run.err));
+    else
+        QCOMPARE(run.err, err);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), written);
+    for (const auto& [name, bytes] : maps)
+        QCOMPARE(readFile(dir.filePath(name)), bytes);
+}
+
+// With standard error on a terminal the progress line is drawn there, over itself; standard
+// output still gets the reports alone.
+void TestBatch::manyMapsProgressOnATerminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        QSKIP("no pseudo-terminal");
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a.txt")), "S::C\r\n");
+    QProcess program;
+    program.setStandardErrorFile(terminal);
+    startProgram(program, dir.path(), {"--batch", "--out", ".", "a.txt", "nic.txt"});
+    QByteArray shown;
+    for (int waited = 0; waited < 300 && !shown.contains("Hotovo 2 z 2 map"); ++waited) {
+        pollfd ready{master, POLLIN, 0};
+        char buffer[4096];
+        if (poll(&ready, 1, 100) == 1) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0)
+                shown.append(buffer, n);
+        }
+    }
+    QVERIFY(program.waitForFinished(30000));
+    close(master);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
+             QStringLiteral("a.txt: Rozměr mapy : 4 x 1\n"));
+    QVERIFY2(shown.contains("\rHotovo 2 z 2 map"), shown.constData());
+    QVERIFY2(shown.contains("trasa: nic.txt: File not found."), shown.constData());
 }
 
 int main(int argc, char* argv[]) {
