@@ -2,11 +2,10 @@
 
 #include "canvas.h"
 #include "io_error.h"
-#include "map_reader.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
-#include "route.h"
+#include "run.h"
 
 #include <exception>
 #include <filesystem>
@@ -30,19 +29,23 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
 void run(const BatchFiles& files, std::ostream& out) {
     const auto ignore = [](std::string_view) {};
     trasa::Grid grid;
-    const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map = trasa::readMap(grid, mapPath, ignore, [&out](int width, int rows) {
-        out << trasa::dimensionsText(width, rows) << std::endl;
-    });
-    const std::filesystem::path movePath = toPath(files.moves);
-    trasa::refuseMapAsMoveFile(mapPath, movePath);
-    if (!files.picture.isEmpty())
-        refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    trasa::traceRoute(grid, map.start, movePath, ignore);
+    const trasa::RunFiles runFiles{toPath(files.map), toPath(files.moves)};
+    const trasa::RunSinks sinks{
+        .listing = ignore,
+        .dimensions = [&out](int width,
+                             int rows) { out << trasa::dimensionsText(width, rows) << std::endl; },
+        .beforeTrace =
+            [&] {
+                if (!files.picture.isEmpty())
+                    refusePictureOverRunFiles(toPath(files.picture), runFiles.map, runFiles.moves);
+            },
+        .moves = ignore,
+    };
+    const trasa::RunResult result = trasa::runStart(grid, runFiles, sinks);
     if (!files.picture.isEmpty()) {
         // As Image1 starts: a bitmap of its size, not painted before.
         Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, map.width, canvas);
+        paintMap(grid, result.map.width, canvas);
         savePng(canvas.image(), files.picture);
     }
 }

@@ -5,11 +5,10 @@
 #include "file_names.h"
 #include "line_selection.h"
 #include "memo_lines.h"
-#include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
-#include "route.h"
+#include "run.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -76,12 +75,21 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         Memo1->clear();
-        const std::filesystem::path mapPath = toPath(edVstup->text());
-        const trasa::MapInfo map = nactiMapu(mapPath);
-        const std::filesystem::path movePath = toPath(edTXT->text());
-        trasa::refuseMapAsMoveFile(mapPath, movePath);
-        projedTrasu(map.start, movePath);
-        nakresliMapu(map.width);
+        MemoLines listing(*Memo1, kListingLinesPerBlock);
+        MemoLines moves(*Memo2, kMoveLinesPerBlock);
+        const trasa::RunSinks sinks{
+            .listing = [&listing](std::string_view line) { listing.add(line); },
+            .dimensions =
+                [this](int width, int rows) {
+                    setCaption(*lbRozmer,
+                               QString::fromStdString(trasa::dimensionsText(width, rows)));
+                },
+            .beforeTrace = {},
+            .moves = [&moves](std::string_view line) { moves.add(line); },
+        };
+        const trasa::RunResult run =
+            trasa::runStart(mapa, {toPath(edVstup->text()), toPath(edTXT->text())}, sinks);
+        nakresliMapu(run.map.width);
         Form2->exec();
     });
 }
@@ -110,20 +118,6 @@ void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
         SaveDialog1.confirm(moveFile);
         edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
     }
-}
-
-trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1, kListingLinesPerBlock);
-    return trasa::readMap(
-        mapa, path, [&listing](std::string_view line) { listing.add(line); },
-        [this](int width, int rows) {
-            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
-        });
-}
-
-void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2, kMoveLinesPerBlock);
-    trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
 }
 
 void MainWindow::nakresliMapu(int W) {
