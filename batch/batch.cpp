@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace trasa {
+
 namespace {
 
 std::filesystem::path toPath(const QString& text) {
@@ -22,18 +24,18 @@ std::filesystem::path toPath(const QString& text) {
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (trasa::sameFile(picture, map) || trasa::sameFile(picture, moves))
+    if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
 void run(const BatchFiles& files, std::ostream& out) {
     const auto ignore = [](std::string_view) {};
-    trasa::Grid grid;
-    const trasa::RunFiles runFiles{toPath(files.map), toPath(files.moves)};
-    const trasa::RunSinks sinks{
+    Grid grid;
+    const RunFiles runFiles{toPath(files.map), toPath(files.moves)};
+    const RunSinks sinks{
         .listing = ignore,
         .dimensions = [&out](int width,
-                             int rows) { out << trasa::dimensionsText(width, rows) << std::endl; },
+                             int rows) { out << dimensionsText(width, rows) << std::endl; },
         .beforeTrace =
             [&] {
                 if (!files.picture.isEmpty())
@@ -41,7 +43,7 @@ void run(const BatchFiles& files, std::ostream& out) {
             },
         .moves = ignore,
     };
-    const trasa::RunResult result = trasa::runStart(grid, runFiles, sinks);
+    const RunResult result = runStart(grid, runFiles, sinks);
     if (!files.picture.isEmpty()) {
         // As Image1 starts: a bitmap of its size, not painted before.
         Canvas canvas(QSize(kPictureSize, kPictureSize));
@@ -57,7 +59,9 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
         run(files, out);
         return 0;
     } catch (const std::exception& error) {
-        err << trasa::errorText(error.what()) << std::endl;
+        err << errorText(error.what()) << std::endl;
         return 1;
     }
 }
+
+} // namespace trasa

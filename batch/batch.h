@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace trasa {
+
 struct BatchFiles {
     QString map;
     QString moves;
@@ -15,3 +17,5 @@ struct BatchFiles {
 // started program as PNG. A failure goes to `err` in the words of the error box. Returns the exit
 // status, 0 or 1.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+
+} // namespace trasa

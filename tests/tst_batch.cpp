@@ -15,6 +15,13 @@
 #include <memory>
 #include <sstream>
 
+using trasa::Application;
+using trasa::Form2;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+using trasa::runBatch;
+using trasa::usageText;
+
 namespace {
 
 QDir examplesDir() {
@@ -223,7 +230,7 @@ void TestBatch::exitStatus() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestBatch test;
     return QTest::qExec(&test, argc, argv);
 }

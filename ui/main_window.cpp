@@ -17,6 +17,8 @@
 
 #include <string_view>
 
+namespace trasa {
+
 MainWindow* Form1 = nullptr;
 
 namespace {
@@ -57,7 +59,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (FontDialog1.run(this)) {
             Memo1->setFont(FontDialog1.font());
             setTextColour(*Memo1, FontDialog1.colour());
@@ -66,44 +68,43 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
             edVstup->setText(*path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         Memo1->clear();
         MemoLines listing(*Memo1, kListingLinesPerBlock);
         MemoLines moves(*Memo2, kMoveLinesPerBlock);
-        const trasa::RunSinks sinks{
+        const RunSinks sinks{
             .listing = [&listing](std::string_view line) { listing.add(line); },
             .dimensions =
                 [this](int width, int rows) {
-                    setCaption(*lbRozmer,
-                               QString::fromStdString(trasa::dimensionsText(width, rows)));
+                    setCaption(*lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
                 },
             .beforeTrace = {},
             .moves = [&moves](std::string_view line) { moves.add(line); },
         };
-        const trasa::RunResult run =
-            trasa::runStart(mapa, {toPath(edVstup->text()), toPath(edTXT->text())}, sinks);
+        const RunResult run =
+            runStart(mapa, {toPath(edVstup->text()), toPath(edTXT->text())}, sinks);
         nakresliMapu(run.map.width);
         Form2->exec();
     });
 }
 
 void MainWindow::btKonecClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] { close(); });
+    Application::runHandler([this] { close(); });
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    TApplication::runHandler([] { Form2->exec(); });
+    Application::runHandler([] { Form2->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = SaveDialog1.run(this))
             edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
     });
@@ -124,3 +125,5 @@ void MainWindow::nakresliMapu(int W) {
     paintMap(mapa, W, Form2->Image1->canvas());
     Form2->Image1->update();
 }
+
+} // namespace trasa

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace trasa {
+
 // The main window: the map listing, the paths of the map file and of the move file, the move list
 // and the Start run.
 class MainWindow : public QWidget, public Ui::MainWindow {
@@ -36,7 +38,9 @@ public:
 private:
     void nakresliMapu(int W);
 
-    trasa::Grid mapa;
+    Grid mapa;
 };
 
 extern MainWindow* Form1;
+
+} // namespace trasa
