@@ -2,16 +2,17 @@
 
 #include "canvas.h"
 #include "io_error.h"
-#include "map_reader.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
-#include "route.h"
+#include "run.h"
 
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+
+namespace trasa {
 
 namespace {
 
@@ -23,27 +24,30 @@ std::filesystem::path toPath(const QString& text) {
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (trasa::sameFile(picture, map) || trasa::sameFile(picture, moves))
+    if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
 void run(const BatchFiles& files, BatchResult& result) {
     const auto ignore = [](std::string_view) {};
-    trasa::Grid grid;
-    const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map =
-        trasa::readMap(grid, mapPath, ignore, [&result](int width, int rows) {
-            result.report = trasa::dimensionsText(width, rows);
-        });
-    const std::filesystem::path movePath = toPath(files.moves);
-    trasa::refuseMapAsMoveFile(mapPath, movePath);
-    if (!files.picture.isEmpty())
-        refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    trasa::traceRoute(grid, map.start, movePath, ignore);
+    Grid grid;
+    const RunFiles runFiles{toPath(files.map), toPath(files.moves)};
+    const RunSinks sinks{
+        .listing = ignore,
+        .dimensions = [&result](int width,
+                                int rows) { result.report = dimensionsText(width, rows); },
+        .beforeTrace =
+            [&] {
+                if (!files.picture.isEmpty())
+                    refusePictureOverRunFiles(toPath(files.picture), runFiles.map, runFiles.moves);
+            },
+        .moves = ignore,
+    };
+    const RunResult run = runStart(grid, runFiles, sinks);
     if (!files.picture.isEmpty()) {
         // As Image1 starts: a bitmap of its size, not painted before.
         Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, map.width, canvas);
+        paintMap(grid, run.map.width, canvas);
         savePng(canvas.image(), files.picture);
     }
 }
@@ -56,7 +60,7 @@ BatchResult runMap(const BatchFiles& files) {
         run(files, result);
     } catch (const std::exception& error) {
         result.status = 1;
-        result.error = trasa::errorText(error.what());
+        result.error = errorText(error.what());
     }
     return result;
 }
@@ -69,3 +73,5 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
         err << result.error << std::endl;
     return result.status;
 }
+
+} // namespace trasa

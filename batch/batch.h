@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+namespace trasa {
+
 struct BatchFiles {
     QString map;
     QString moves;
@@ -25,3 +27,5 @@ BatchResult runMap(const BatchFiles& files);
 
 // The run, with the report printed to `out` and a failure to `err`. Returns the exit status.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+
+} // namespace trasa

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace trasa {
+
 namespace {
 
 const QString kMapSuffix = QStringLiteral(".txt");
@@ -149,3 +151,5 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
         progress.clear();
     return status;
 }
+
+} // namespace trasa

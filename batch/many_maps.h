@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+namespace trasa {
+
 // Many maps run without windows, each on its own fresh grid, into one output folder.
 struct ManyMaps {
     QStringList maps;
@@ -24,3 +26,5 @@ QString manyMapsConflict(const ManyMaps& job);
 // one report line per map in the given order, `err` a line per failing map and, when
 // `showProgress`, a progress line redrawn in place. Returns the worst of the runs' exit statuses.
 int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress);
+
+} // namespace trasa

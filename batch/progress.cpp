@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+namespace trasa {
+
 namespace {
 
 constexpr auto kInterval = std::chrono::milliseconds(100);
@@ -38,3 +40,5 @@ void ProgressLine::clear() {
         err_ << "\r\x1b[K" << std::flush;
     visible_ = false;
 }
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ostream>
 
+namespace trasa {
+
 // A line on a terminal that tells how many maps are done and about how long the rest will take,
 // redrawn at most ten times a second.
 class ProgressLine {
@@ -23,3 +25,5 @@ private:
     Clock::time_point shown_{};
     bool visible_ = false;
 };
+
+} // namespace trasa

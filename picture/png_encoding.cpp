@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace trasa {
+
 namespace {
 
 constexpr int kMaxColours = 256;
@@ -118,3 +120,5 @@ QByteArray encodePng(const QImage& image) {
         throw std::runtime_error("PNG encoding failed");
     return bytes;
 }
+
+} // namespace trasa

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace trasa {
+
 void savePng(const QImage& image, const QString& path) {
     const QByteArray bytes = encodePng(image);
     QSaveFile file(path);
@@ -15,3 +17,5 @@ void savePng(const QImage& image, const QString& path) {
                                      .toStdString());
     }
 }
+
+} // namespace trasa

@@ -21,6 +21,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using trasa::Application;
+using trasa::Form2;
+using trasa::MainWindow;
+using trasa::outputName;
+using trasa::PictureWindow;
+using trasa::runBatch;
+using trasa::usageText;
+
 namespace {
 
 QDir examplesDir() {
@@ -430,7 +438,7 @@ void TestBatch::manyMapsProgressOnATerminal() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestBatch test;
     return QTest::qExec(&test, argc, argv);
 }

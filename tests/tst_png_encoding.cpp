@@ -5,6 +5,9 @@
 #include <QImageReader>
 #include <QTest>
 
+using trasa::Canvas;
+using trasa::encodePng;
+
 namespace {
 
 // The PNG's colour type, from its header chunk: 3 is a palette, 2 is RGB.

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+namespace trasa {
+
 namespace {
 
 const QString kBatch = QStringLiteral("batch");
@@ -122,3 +124,5 @@ QString usageText() {
         "Návratový kód: 0 úspěch; 1 chyba při běhu (její text jde na standardní chybový\n"
         "výstup); 2 chybné použití. S --out platí nejhorší kód ze všech map.\n");
 }
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace trasa {
+
 // What the command line asks for.
 struct CommandLine {
     enum class Action { Windows, Batch, ManyMaps, Help, Version, UsageError };
@@ -26,3 +28,5 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 // The usage and the options, for --help and after a usage error.
 QString usageText();
+
+} // namespace trasa

@@ -12,6 +12,8 @@
 #include <iostream>
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 QStringList argumentsOf(int argc, char* argv[]) {
@@ -26,7 +28,7 @@ QString absolute(const QString& file) {
 }
 
 int showWindows(int argc, char* argv[], const CommandLine& line) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
@@ -48,13 +50,12 @@ int batchManyMaps(int argc, char* argv[], const CommandLine& line) {
     const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
     if (const QString conflict = manyMapsConflict(job); !conflict.isEmpty())
         return usageError(conflict);
-    return runManyMaps(job, std::cout, std::cerr, trasa::standardErrorIsTerminal());
+    return runManyMaps(job, std::cout, std::cerr, standardErrorIsTerminal());
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    // Decided before any application object exists: the batch mode must not need a display.
+// The command line is read before any application object exists: the batch mode must not need a
+// display.
+int run(int argc, char* argv[]) {
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     switch (line.action) {
     case CommandLine::Action::Windows:
@@ -75,4 +76,12 @@ int main(int argc, char* argv[]) {
         return usageError(line.error);
     }
     return 2;
+}
+
+} // namespace
+
+} // namespace trasa
+
+int main(int argc, char* argv[]) {
+    return trasa::run(argc, argv);
 }
