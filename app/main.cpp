@@ -1,16 +1,12 @@
-#include "application.h"
 #include "batch.h"
 #include "command_line.h"
-#include "main_window.h"
 #include "many_maps.h"
 #include "os_file.h"
-#include "picture_window.h"
+#include "window_library.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <iostream>
-#include <memory>
 
 namespace trasa {
 
@@ -21,23 +17,6 @@ QStringList argumentsOf(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
-}
-
-QString absolute(const QString& file) {
-    return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
-}
-
-int showWindows(int argc, char* argv[], const CommandLine& line) {
-    Application application(argc, argv);
-    const auto mainWindow = std::make_unique<MainWindow>();
-    Form1 = mainWindow.get();
-    const auto pictureWindow = std::make_unique<PictureWindow>();
-    Form2 = pictureWindow.get();
-    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
-    Form1->show();
-    // Without a window manager nothing else gives the new window the keyboard.
-    Form1->activateWindow();
-    return application.exec();
 }
 
 int usageError(const QString& error) {

@@ -9,6 +9,7 @@ endif()
 
 set(expected
     ${BINDIR}/trasa
+    ${LIBDIR}/trasa/libtrasa_windows.so
     ${DATADIR}/applications/trasa.desktop
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg
     ${MANUAL})
