@@ -7,6 +7,9 @@ struct Settings {
     int timedRuns = 51;
     // Runs of each way of appending to the move list compared side by side.
     int memoRuns = 50;
+    // Maps in the many-maps run, and its runs side by side with the floor's.
+    int batchMaps = 1000;
+    int batchRuns = 3;
 };
 
 } // namespace trasa::bench

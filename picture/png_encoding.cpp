@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
@@ -25,31 +26,33 @@ struct Palette {
 
 // The image as one byte a pixel, an index into `palette`; false when it holds too many colours.
 bool toIndexes(const QImage& image, Palette& palette, std::vector<std::uint8_t>& indexes) {
-    const int width = image.width();
-    indexes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(image.height()));
-    std::uint8_t* out = indexes.data();
-    QRgb last = 0;
-    std::uint8_t lastIndex = 0;
-    bool any = false;
+    const auto width = static_cast<std::size_t>(image.width());
+    indexes.resize(width * static_cast<std::size_t>(image.height()));
+    const QRgb* previous = nullptr;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            // Runs of one colour are long: the last colour is checked before the palette.
+        std::uint8_t* out = indexes.data() + static_cast<std::size_t>(y) * width;
+        // The picture's cells are squares: most rows repeat the row above.
+        if (previous != nullptr && std::equal(row, row + width, previous)) {
+            std::copy(out - width, out, out);
+            continue;
+        }
+        previous = row;
+        for (std::size_t x = 0; x < width;) {
             const QRgb pixel = row[x];
-            if (!any || pixel != last) {
-                int i = 0;
-                while (i < palette.size && palette.colours[static_cast<std::size_t>(i)] != pixel)
-                    ++i;
-                if (i == palette.size) {
-                    if (palette.size == kMaxColours)
-                        return false;
-                    palette.colours[static_cast<std::size_t>(palette.size++)] = pixel;
-                }
-                last = pixel;
-                lastIndex = static_cast<std::uint8_t>(i);
-                any = true;
+            int i = 0;
+            while (i < palette.size && palette.colours[static_cast<std::size_t>(i)] != pixel)
+                ++i;
+            if (i == palette.size) {
+                if (palette.size == kMaxColours)
+                    return false;
+                palette.colours[static_cast<std::size_t>(palette.size++)] = pixel;
             }
-            *out++ = lastIndex;
+            // The rest of a run of one colour takes the same index.
+            const auto index = static_cast<std::uint8_t>(i);
+            do
+                out[x++] = index;
+            while (x < width && row[x] == pixel);
         }
     }
     return true;
