@@ -26,7 +26,7 @@ ShowWindowsEntry loadEntry(std::string& error) {
     }
     return reinterpret_cast<ShowWindowsEntry>(GetProcAddress(library, kShowWindowsEntry));
 #else
-    void* library = dlopen("libtrasa_windows.so", RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen("libtrasa_windows.so", RTLD_LAZY | RTLD_LOCAL);
     void* entry = library != nullptr ? dlsym(library, kShowWindowsEntry) : nullptr;
     if (entry == nullptr)
         error = dlerror();

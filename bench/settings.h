@@ -10,6 +10,8 @@ struct Settings {
     // Maps in the many-maps run, and its runs side by side with the floor's.
     int batchMaps = 1000;
     int batchRuns = 3;
+    // Start runs clicked on an X display, per map.
+    int desktopRuns = 10;
 };
 
 } // namespace trasa::bench

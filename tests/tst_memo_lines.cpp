@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+using trasa::kMoveListScroll;
 using trasa::MemoLines;
 
 namespace {
@@ -78,7 +79,7 @@ void TestMemoLines::appendsWhenItGoesOutOfScope() {
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     QStringList expected{typed};
     {
-        MemoLines added(memo, linesPerBlock);
+        MemoLines added(memo, linesPerBlock, kMoveListScroll);
         for (const QByteArray& line : lines) {
             added.add(line.toStdString());
             expected << trasa::fromCp1250(line.toStdString());

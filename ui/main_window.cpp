@@ -77,8 +77,8 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         Memo1->clear();
-        MemoLines listing(*Memo1, kListingLinesPerBlock);
-        MemoLines moves(*Memo2, kMoveLinesPerBlock);
+        MemoLines listing(*Memo1, kListingLinesPerBlock, kListingScroll);
+        MemoLines moves(*Memo2, kMoveLinesPerBlock, kMoveListScroll);
         const RunSinks sinks{
             .listing = [&listing](std::string_view line) { listing.add(line); },
             .dimensions =

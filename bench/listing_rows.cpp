@@ -1,0 +1,93 @@
+#include "listing_rows.h"
+
+#include "cp1250.h"
+#include "main_window.h"
+#include "map_reader.h"
+#include "maps.h"
+#include "measure.h"
+#include "memo_lines.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace trasa::bench {
+
+namespace {
+
+// The floor of a listing: lines kept as text and only those in sight drawn, one call a line.
+class VisibleLines : public QWidget {
+public:
+    explicit VisibleLines(const QFont& font) { setFont(font); }
+
+    void setLines(const std::vector<std::string>& lines) {
+        lines_.clear();
+        for (const auto& line : lines)
+            lines_ << fromCp1250(line);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().base());
+        const QFontMetrics metrics(font());
+        const int inSight = height() / metrics.lineSpacing() + 1;
+        // The last lines, as the listing shows them after a run.
+        const auto first = std::max<qsizetype>(0, lines_.size() - inSight);
+        int y = metrics.ascent();
+        for (qsizetype i = first; i < lines_.size(); ++i, y += metrics.lineSpacing())
+            painter.drawText(4, y, lines_[i]);
+    }
+
+private:
+    QStringList lines_;
+};
+
+} // namespace
+
+std::vector<Row> listingRows(const Settings& settings) {
+    const TempFolder folder;
+    const auto mapPath = folder.path() / "serpentine.txt";
+    writeFile(mapPath, serpentineMap().text);
+    const auto grid = std::make_unique<Grid>();
+    std::vector<std::string> lines;
+    readMap(
+        *grid, mapPath, [&lines](std::string_view line) { lines.emplace_back(line); },
+        [](int, int) {});
+
+    MainWindow window;
+    window.show();
+    QPlainTextEdit& memo = *window.Memo1;
+    VisibleLines view(memo.font());
+    view.resize(memo.size());
+    view.show();
+    const PairedTimes times = pairedMedians(
+        settings.timedRuns,
+        [&] {
+            memo.clear();
+            {
+                MemoLines listing(memo, kListingLinesPerBlock, kListingScroll);
+                for (const auto& line : lines)
+                    listing.add(line);
+            }
+            memo.viewport()->repaint();
+        },
+        [&] {
+            view.setLines(lines);
+            view.repaint();
+        });
+    const double ratio = times.first / times.second;
+    return {
+        {"The listing Memo1 filled with the serpentine's 260 lines of 264 characters and "
+         "painted, against a view that keeps the lines and draws those in sight (offscreen)",
+         fixed(ratio) + " (" + fixed(times.first) + " ms against " + fixed(times.second) + " ms)",
+         "", true}};
+}
+
+} // namespace trasa::bench
