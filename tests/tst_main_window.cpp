@@ -455,7 +455,8 @@ void TestMainWindow::memosShowTheirLastLines() {
     setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
 
-    for (QPlainTextEdit* memo : {form_->Memo1, form_->Memo2}) {
+    for (QPlainTextEdit* memo :
+         std::initializer_list<QPlainTextEdit*>{form_->Memo1, form_->Memo2}) {
         QVERIFY(memo->textCursor().atEnd());
         const QScrollBar* bar = memo->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);

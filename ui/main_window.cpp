@@ -3,8 +3,7 @@
 #include "application.h"
 #include "file_drop.h"
 #include "file_names.h"
-#include "line_selection.h"
-#include "memo_lines.h"
+#include "move_list.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
@@ -48,7 +47,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     placeWindow(*this, {158, 145});
     new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
-    new LineSelection(*Memo2);
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
