@@ -63,14 +63,19 @@ QByteArrayList readAll(const std::filesystem::path& file) {
 }
 
 // What stands at the path of a case that could hold the program up.
-enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, Leased };
+enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, IdleTerminal, Leased };
+
+// More move lines than any buffer on the way holds, so that a device that takes only some of
+// them shows.
+constexpr int kManyLines = 20'000;
 
 #ifdef Q_OS_LINUX
 
-// Lone CRs without end, from a terminal in raw mode whose other side a thread keeps feeding.
-class CrStream {
+// A terminal in raw mode. Its other side either stays idle, as nobody types, or is fed lone CRs
+// without end by a thread.
+class Terminal {
 public:
-    CrStream() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+    explicit Terminal(bool feedCrs) : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
         termios raw{};
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
             tcgetattr(master_, &raw) != 0)
@@ -79,11 +84,12 @@ public:
         if (tcsetattr(master_, TCSANOW, &raw) != 0)
             return;
         path_ = ptsname(master_);
-        feeder_ = std::thread([this] { feed(); });
+        if (feedCrs)
+            feeder_ = std::thread([this] { feed(); });
     }
-    CrStream(const CrStream&) = delete;
-    CrStream& operator=(const CrStream&) = delete;
-    ~CrStream() { stop(); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal() { stop(); }
 
     // Empty when no terminal could be had.
     const std::filesystem::path& path() const { return path_; }
@@ -132,7 +138,8 @@ public:
                 path_ = device.toStdString();
             break;
         case Source::CrStream:
-            path_ = stream_.emplace().path();
+        case Source::IdleTerminal:
+            path_ = terminal_.emplace(source == Source::CrStream).path();
             break;
         case Source::Leased:
             path_ = leased(files.write("leased.txt", "0,0\r\n"));
@@ -153,11 +160,11 @@ public:
     // Empty when it cannot be made here.
     const std::filesystem::path& path() const { return path_; }
 
-    // A FIFO gets a reader and a writer, then keeps only the reader; the CR stream ends; the lease
-    // is given up.
+    // A FIFO gets a reader and a writer, then keeps only the reader; the terminal hangs up; the
+    // lease is given up.
     void release() {
-        if (stream_)
-            stream_->stop();
+        if (terminal_)
+            terminal_->stop();
         if (lease_ >= 0)
             ::fcntl(lease_, F_SETLEASE, F_UNLCK);
         if (source_ != Source::Fifo && source_ != Source::FifoWithReader)
@@ -200,15 +207,16 @@ private:
     std::filesystem::path path_;
     int reader_ = -1;
     int lease_ = -1;
-    std::optional<CrStream> stream_;
+    std::optional<Terminal> terminal_;
 };
 
-// How reading the path as a map or writing one move line to it ends.
+// How reading the path as a map or writing many move lines to it ends.
 QByteArray attempt(const std::filesystem::path& path, bool moveFile) {
     try {
         if (moveFile) {
             TextWriter writer(path);
-            writer.writeLine("1,0");
+            for (int i = 0; i < kManyLines; ++i)
+                writer.writeLine("1,0");
             writer.close();
             return "written";
         }
@@ -386,27 +394,40 @@ void TestTextFile::pathsThatAreNoFiles_data() {
     QTest::addColumn<Source>("source");
     QTest::addColumn<QString>("device");
     QTest::addColumn<bool>("moveFile");
-    QTest::addColumn<QByteArray>("outcome");
+    QTest::addColumn<QByteArrayList>("outcomes"); // any one of them
 
     const QByteArray denied = "File access denied";
     const QByteArray tooLarge = trasa::MapTooLargeError().what();
+    const auto device = [](const char* path) { return QString::fromLatin1(path); };
     QTest::newRow("FIFO without a writer as the map")
-        << Source::Fifo << QString() << false << denied;
+        << Source::Fifo << QString() << false << QByteArrayList{denied};
     QTest::newRow("FIFO without a reader as the moves")
-        << Source::Fifo << QString() << true << denied;
+        << Source::Fifo << QString() << true << QByteArrayList{denied};
     QTest::newRow("FIFO with a reader as the moves")
-        << Source::FifoWithReader << QString() << true << denied;
-    QTest::newRow("socket as the map") << Source::Socket << QString() << false << denied;
+        << Source::FifoWithReader << QString() << true << QByteArrayList{denied};
+    QTest::newRow("socket as the map") << Source::Socket << QString() << false
+                                       << QByteArrayList{denied};
     QTest::newRow("/dev/null as the map")
-        << Source::Device << QStringLiteral("/dev/null") << false << QByteArray("0 x 0");
+        << Source::Device << device("/dev/null") << false << QByteArrayList{"0 x 0"};
+    QTest::newRow("/dev/null as the moves")
+        << Source::Device << device("/dev/null") << true << QByteArrayList{"written"};
     QTest::newRow("/dev/full as the moves")
-        << Source::Device << QStringLiteral("/dev/full") << true << QByteArray("I/O error 112");
+        << Source::Device << device("/dev/full") << true << QByteArrayList{"I/O error 112"};
     QTest::newRow("/dev/zero as the map")
-        << Source::Device << QStringLiteral("/dev/zero") << false << tooLarge;
+        << Source::Device << device("/dev/zero") << false << QByteArrayList{tooLarge};
+    // Opening it makes a new terminal pair whose other side nobody opens: nothing to read, and
+    // room for only a few kilobytes.
+    QTest::newRow("/dev/ptmx as the map")
+        << Source::Device << device("/dev/ptmx") << false << QByteArrayList{denied};
+    QTest::newRow("/dev/ptmx as the moves")
+        << Source::Device << device("/dev/ptmx") << true << QByteArrayList{denied};
+    QTest::newRow("idle terminal as the map")
+        << Source::IdleTerminal << QString() << false << QByteArrayList{denied};
     QTest::newRow("leased file as the moves")
-        << Source::Leased << QString() << true << QByteArray("I/O error 32");
+        << Source::Leased << QString() << true << QByteArrayList{"I/O error 32"};
+    // Bounded by the line's bytes, unless the reading catches up with the feeding first.
     QTest::newRow("endless lone CRs as the map")
-        << Source::CrStream << QString() << false << tooLarge;
+        << Source::CrStream << QString() << false << QByteArrayList{tooLarge, denied};
 }
 
 // Each case is refused or done at once; one that hangs is freed and fails.
@@ -415,7 +436,7 @@ void TestTextFile::pathsThatAreNoFiles() {
     QFETCH(Source, source);
     QFETCH(QString, device);
     QFETCH(bool, moveFile);
-    QFETCH(QByteArray, outcome);
+    QFETCH(QByteArrayList, outcomes);
     TempFiles files;
     NotAFile notAFile(source, files, device);
     if (notAFile.path().empty())
@@ -430,7 +451,8 @@ void TestTextFile::pathsThatAreNoFiles() {
             qFatal("still held up after being freed");
         QFAIL(qPrintable("held up until released, then: " + done.get()));
     }
-    QCOMPARE(done.get(), outcome);
+    const QByteArray outcome = done.get();
+    QVERIFY2(outcomes.contains(outcome), outcome.constData());
     QCOMPARE(openFileCount(), openBefore);
 #else
     QSKIP("needs FIFOs, sockets and terminals of Linux");
