@@ -18,7 +18,8 @@ File openProbed(IoProbe* probe, File (*open)(const std::filesystem::path&),
 } // namespace
 
 TextReader::TextReader(const std::filesystem::path& path, IoProbe* probe)
-    : file_(openProbed(probe, &OsFile::openForReading, path)), probe_(probe), buffer_(kBufferSize) {}
+    : file_(openProbed(probe, &OsFile::openForReading, path)), probe_(probe), buffer_(kBufferSize) {
+}
 
 void TextReader::probe() {
     if (probe_)
