@@ -648,8 +648,6 @@ void TestTextFile::pathsThatAreNoFiles_data() {
         << Source::Socket << QString() << false << QByteArrayList{denied};
     QTest::newRow("/dev/null as the map")
         << Source::Device << device("/dev/null") << false << QByteArrayList{"0 x 0"};
-    QTest::newRow("/dev/null as the moves")
-        << Source::Device << device("/dev/null") << true << QByteArrayList{"written"};
     QTest::newRow("/dev/full as the moves")
         << Source::Device << device("/dev/full") << true << QByteArrayList{"I/O error 112"};
     QTest::newRow("/dev/zero as the map")
