@@ -85,9 +85,18 @@ std::optional<Status> systemStatus(int fd) {
 }
 std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
     struct _stat64 info {};
-    if (_wstat64(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return statusFrom(info);
+    if (_wstat64(path.c_str(), &info) == 0)
+        return statusFrom(info);
+    // A device such as NUL has no entry to look at; opening it tells what it is.
+    const int error = errno;
+    const int fd = systemOpen(path, _O_WRONLY, _SH_DENYNO);
+    std::optional<Status> status;
+    if (fd >= 0) {
+        status = systemStatus(fd);
+        _close(fd);
+    }
+    errno = error;
+    return status;
 }
 // A file that may be written has no permission bits to keep here.
 int systemKeepMode(int /*fd*/, const Status& /*old*/) {
