@@ -360,6 +360,7 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
     if (old) {
         // Opening it for writing asks for the permission that writing into it would need.
         OsFile existing(opened(systemOpenWrite(target), target));
+        // Something else may have taken its place in the meantime.
         if (kindOf(existing.handle_) != old->kind)
             refuse();
         if (old->kind == Kind::Device)
