@@ -11,13 +11,10 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
-
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // The picture must not replace a file that the run reads or writes.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
@@ -27,34 +24,42 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-void run(const BatchFiles& files, std::ostream& out) {
-    const auto ignore = [](std::string_view) {};
-    trasa::Grid grid;
-    const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map = trasa::readMap(grid, mapPath, ignore, [&out](int width, int rows) {
-        out << trasa::dimensionsText(width, rows) << std::endl;
-    });
-    const std::filesystem::path movePath = toPath(files.moves);
-    trasa::refuseMapAsMoveFile(mapPath, movePath);
-    if (!files.picture.isEmpty())
-        refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    trasa::traceRoute(grid, map.start, movePath, ignore);
-    if (!files.picture.isEmpty()) {
-        // As Image1 starts: a bitmap of its size, not painted before.
-        Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, map.width, canvas);
-        savePng(canvas.image(), files.picture);
-    }
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 } // namespace
 
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
-        run(files, out);
+        const auto ignore = [](std::string_view) {};
+        trasa::Grid grid;
+        const trasa::MapInfo map =
+            trasa::readMap(grid, files.map, ignore, [&out](int width, int rows) {
+                out << trasa::dimensionsText(width, rows) << std::endl;
+            });
+        file = &files.moves;
+        trasa::refuseMapAsMoveFile(files.map, files.moves);
+        const bool withPicture = !files.picture.empty();
+        if (withPicture) {
+            file = &files.picture;
+            refusePictureOverRunFiles(files.picture, files.map, files.moves);
+            file = &files.moves;
+        }
+        trasa::traceRoute(grid, map.start, files.moves, ignore);
+        if (withPicture) {
+            file = &files.picture;
+            // As Image1 starts: a bitmap of its size, not painted before.
+            Canvas canvas(QSize(kPictureSize, kPictureSize));
+            paintMap(grid, map.width, canvas);
+            savePng(canvas.image(), files.picture);
+        }
         return 0;
     } catch (const std::exception& error) {
-        err << trasa::errorText(error.what()) << std::endl;
+        err << "trasa: " << nameOf(*file) << ": " << trasa::errorText(error.what()) << std::endl;
         return 1;
     }
 }

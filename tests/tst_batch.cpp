@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -19,6 +20,10 @@ namespace {
 
 QDir examplesDir() {
     return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
+}
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
 }
 
 QByteArray readFile(const QString& path) {
@@ -98,7 +103,7 @@ void TestBatch::sameFilesAsTheWindows() {
     std::ostringstream err;
     const QString moves = dir.filePath(QStringLiteral("davka.txt"));
     const QString picture = dir.filePath(QStringLiteral("davka.png"));
-    QCOMPARE(runBatch({mapPath, moves, picture}, out, err), 0);
+    QCOMPARE(runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err), 0);
 
     QCOMPARE(QString::fromStdString(err.str()), QString());
     QCOMPARE(QString::fromStdString(out.str()), window.caption + u'\n');
@@ -125,7 +130,7 @@ void TestBatch::exitStatus_data() {
     const QString smallDims = QStringLiteral("Rozměr mapy : 4 x 1\n");
     const QString usage = QStringLiteral("trasa: ");
     const QString pictureRefused =
-        QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+        QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
 
     QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
                              << 0 << dims << QString() << exampleMoves << true;
@@ -136,29 +141,29 @@ void TestBatch::exitStatus_data() {
         << smallDims << QString() << smallMoves << true;
     QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
                                                 "obr.png"}
-                                 << 1 << QString() << "File not found.\n"
+                                 << 1 << QString() << "trasa: nic.txt: File not found.\n"
                                  << old << false;
     QTest::newRow("map too large")
         << QStringList{"--batch", "velka.txt", "tahy.txt", "--picture", "obr.png"} << 1 << QString()
-        << "Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
+        << "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
         << old << false;
     QTest::newRow("move file is the map")
         << QStringList{"--batch", "mapa.txt", "./mapa.txt", "--picture", "obr.png"} << 1
-        << smallDims << "Soubor s trasou nesmí být soubor mapy.\n"
+        << smallDims << "trasa: ./mapa.txt: Soubor s trasou nesmí být soubor mapy.\n"
         << old << false;
     QTest::newRow("move folder missing")
         << QStringList{"--batch", example, "nic/tahy.txt", "--picture", "obr.png"} << 1 << dims
-        << "Invalid filename.\n"
+        << "trasa: nic/tahy.txt: Invalid filename.\n"
         << old << false;
     QTest::newRow("picture folder missing")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
-        << "Obrázek se nepodařilo uložit: " << exampleMoves << false;
+        << "trasa: nic/obr.png: Obrázek se nepodařilo uložit: " << exampleMoves << false;
     QTest::newRow("picture is the map")
         << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.txt"} << 1 << smallDims
-        << pictureRefused << old << false;
+        << "trasa: mapa.txt" + pictureRefused << old << false;
     QTest::newRow("picture is the move file")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "./tahy.txt"} << 1 << dims
-        << pictureRefused << old << false;
+        << "trasa: ./tahy.txt" + pictureRefused << old << false;
     QTest::newRow("one file") << QStringList{"--batch", example} << 2 << QString() << usage << old
                               << false;
     QTest::newRow("three files") << QStringList{"--batch", example, "tahy.txt", "x.txt"} << 2

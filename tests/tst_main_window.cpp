@@ -958,7 +958,7 @@ void TestMainWindow::filesGivenAtStartAreConfirmed() {
     QFETCH(QString, moves);
     QFETCH(QString, shownMoves);
     const QString movePath = moves.isEmpty() ? moves : file(moves);
-    form_->confirmFiles(file(map), movePath);
+    form_->confirmFiles(toPath(file(map)), toPath(movePath));
 
     QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
     QCOMPARE(form_->edTXT->text(),

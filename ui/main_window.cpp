@@ -22,10 +22,6 @@ MainWindow* Form1 = nullptr;
 
 namespace {
 
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
 // Labels are as large as their captions.
 void setCaption(QLabel& label, const QString& caption) {
     label.setText(caption);
@@ -46,7 +42,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
-    new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
+    new FileDrop(*this, [this](const QString& file) { confirmFiles(toPath(file), {}); });
     new LineSelection(*Memo2);
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
@@ -69,16 +65,16 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
-            edVstup->setText(*path);
+            mapPath_.set(*edVstup, toPath(*path), *path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         Memo1->clear();
-        const std::filesystem::path mapPath = toPath(edVstup->text());
+        const std::filesystem::path mapPath = mapPath_.path(*edVstup);
         const trasa::MapInfo map = nactiMapu(mapPath);
-        const std::filesystem::path movePath = toPath(edTXT->text());
+        const std::filesystem::path movePath = movePath_.path(*edTXT);
         trasa::refuseMapAsMoveFile(mapPath, movePath);
         projedTrasu(map.start, movePath);
         nakresliMapu(map.width);
@@ -96,19 +92,23 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
-        if (const auto path = SaveDialog1.run(this))
-            edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
+        if (const auto path = SaveDialog1.run(this)) {
+            const std::filesystem::path file = withExtension(toPath(*path), ".txt");
+            movePath_.set(*edTXT, file, shownName(file));
+        }
     });
 }
 
-void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
-    if (!mapFile.isEmpty()) {
-        OpenDialog1.confirm(mapFile);
-        edVstup->setText(QDir::toNativeSeparators(mapFile));
+void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
+                              const std::filesystem::path& moveFile) {
+    if (!mapFile.empty()) {
+        OpenDialog1.confirm(shownName(mapFile));
+        mapPath_.set(*edVstup, mapFile, QDir::toNativeSeparators(shownName(mapFile)));
     }
-    if (!moveFile.isEmpty()) {
-        SaveDialog1.confirm(moveFile);
-        edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+    if (!moveFile.empty()) {
+        SaveDialog1.confirm(shownName(moveFile));
+        const std::filesystem::path file = withExtension(moveFile, ".txt");
+        movePath_.set(*edTXT, file, QDir::toNativeSeparators(shownName(file)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "font_dialog.h"
 #include "grid.h"
 #include "map_reader.h"
+#include "path_field.h"
 #include "ui_main_window.h"
 
 #include <QString>
@@ -28,9 +29,9 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
-    // As if the files had been confirmed in the open and in the save dialog; an empty name keeps
-    // its file.
-    void confirmFiles(const QString& mapFile, const QString& moveFile);
+    // As if the files had been confirmed in the open and in the save dialog; an empty path keeps
+    // its file. The paths are taken byte for byte, also where their names are not valid text.
+    void confirmFiles(const std::filesystem::path& mapFile, const std::filesystem::path& moveFile);
 
     FileDialog OpenDialog1{{.mode = QFileDialog::AcceptOpen, .nameFilter = kTextFiles}};
     FontDialog FontDialog1;
@@ -42,6 +43,8 @@ private:
     void nakresliMapu(int W);
 
     trasa::Grid mapa;
+    PathField mapPath_;  // beside edVstup
+    PathField movePath_; // beside edTXT
 };
 
 extern MainWindow* Form1;
