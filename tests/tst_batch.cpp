@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -69,6 +71,8 @@ private slots:
     void sameFilesAsTheWindows();
     void exitStatus_data();
     void exitStatus();
+    void namesThatAreNotTextOpenTheirFiles_data();
+    void namesThatAreNotTextOpenTheirFiles();
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -225,6 +229,68 @@ void TestBatch::exitStatus() {
             QCOMPARE(readFile(picture), old);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nic"))));
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles_data() {
+    QTest::addColumn<bool>("program"); // the built program, or the batch run in this process
+    QTest::addColumn<bool>("mapExists");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("in the process") << false << true << QByteArray();
+    QTest::newRow("the program") << true << true << QByteArray();
+    // The name in the message is the very bytes given.
+    QTest::newRow("the program, map missing")
+        << true << false << QByteArray("trasa: mapa\xE9.txt: File not found.\n");
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles() {
+    QFETCH(bool, program);
+    QFETCH(bool, mapExists);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    const std::filesystem::path folder = toPath(dir.path());
+    const EmptiedAtEnd emptied(folder);
+    // Latin-1 "é": a byte that UTF-8 never has alone.
+    const std::string map = "mapa\xE9.txt";
+    const std::string moves = "tahy\xE9.txt";
+    const std::string picture = "obr\xE9.png";
+    if (mapExists)
+        std::ofstream(folder / map, std::ios::binary) << "S::C\r\n";
+
+    QByteArray shownErr;
+    if (program) {
+        // The names go to the program as bytes through the shell's printf.
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec \"$0\" --batch \"$(printf 'mapa\\351.txt')\" "
+                                    "\"$(printf 'tahy\\351.txt')\" --picture \"$(printf "
+                                    "'obr\\351.png')\" >/dev/null"),
+                     QStringLiteral(TRASA_PROGRAM)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), mapExists ? 0 : 1);
+        shownErr = shell.readAllStandardError();
+    } else {
+        std::ostringstream out;
+        std::ostringstream errors;
+        QCOMPARE(runBatch({folder / map, folder / moves, folder / picture}, out, errors), 0);
+        shownErr = QByteArray::fromStdString(errors.str());
+    }
+    QCOMPARE(shownErr, err);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    if (!mapExists) {
+        QCOMPARE(files, 0);
+        return;
+    }
+    // The files of those very names, and no others.
+    QCOMPARE(files, 3);
+    QCOMPARE(readBytes(folder / moves), QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
+    QCOMPARE(QImage::fromData(readBytes(folder / picture), "PNG").size(), QSize(600, 600));
 }
 
 int main(int argc, char* argv[]) {
