@@ -2,11 +2,10 @@
 
 #include "canvas.h"
 #include "io_error.h"
-#include "map_reader.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
-#include "route.h"
+#include "run.h"
 
 #include <exception>
 #include <filesystem>
@@ -14,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+namespace trasa {
+
 namespace {
 
 // The picture must not replace a file that the run reads or writes.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (trasa::sameFile(picture, map) || trasa::sameFile(picture, moves))
+    if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
@@ -36,30 +37,38 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
         const auto ignore = [](std::string_view) {};
-        trasa::Grid grid;
-        const trasa::MapInfo map =
-            trasa::readMap(grid, files.map, ignore, [&out](int width, int rows) {
-                out << trasa::dimensionsText(width, rows) << std::endl;
-            });
-        file = &files.moves;
-        trasa::refuseMapAsMoveFile(files.map, files.moves);
+        Grid grid;
         const bool withPicture = !files.picture.empty();
-        if (withPicture) {
-            file = &files.picture;
-            refusePictureOverRunFiles(files.picture, files.map, files.moves);
-            file = &files.moves;
-        }
-        trasa::traceRoute(grid, map.start, files.moves, ignore);
+        const RunSinks sinks{
+            .listing = ignore,
+            .dimensions =
+                [&out, &file, &files](int width, int rows) {
+                    out << dimensionsText(width, rows) << std::endl;
+                    file = &files.moves;
+                },
+            .beforeTrace =
+                [&] {
+                    if (withPicture) {
+                        file = &files.picture;
+                        refusePictureOverRunFiles(files.picture, files.map, files.moves);
+                        file = &files.moves;
+                    }
+                },
+            .moves = ignore,
+        };
+        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.
             Canvas canvas(QSize(kPictureSize, kPictureSize));
-            paintMap(grid, map.width, canvas);
+            paintMap(grid, result.map.width, canvas);
             savePng(canvas.image(), files.picture);
         }
         return 0;
     } catch (const std::exception& error) {
-        err << "trasa: " << nameOf(*file) << ": " << trasa::errorText(error.what()) << std::endl;
+        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
         return 1;
     }
 }
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
+namespace trasa {
+
 struct BatchFiles {
     std::filesystem::path map;
     std::filesystem::path moves;
@@ -14,3 +16,5 @@ struct BatchFiles {
 // started program as PNG. A failure goes to `err` as "trasa: <file>: <the error box's text>".
 // Returns the exit status, 0 or 1.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+
+} // namespace trasa

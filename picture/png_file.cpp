@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+namespace trasa {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& reason) {
@@ -49,3 +51,5 @@ void savePng(const QImage& image, const std::filesystem::path& path) {
         fail(renaming.message());
     }
 }
+
+} // namespace trasa

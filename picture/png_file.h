@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+namespace trasa {
+
 // Writes the image as a PNG file, replacing one of the same name. The file appears only when it is
 // complete: a failure leaves whatever was there before and throws. The name is taken byte for
 // byte, also where it is not valid text.
 void savePng(const QImage& image, const std::filesystem::path& path);
+
+} // namespace trasa

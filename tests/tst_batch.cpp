@@ -18,6 +18,13 @@
 #include <memory>
 #include <sstream>
 
+using trasa::Application;
+using trasa::Form2;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+using trasa::runBatch;
+using trasa::usageText;
+
 namespace {
 
 QDir examplesDir() {
@@ -294,7 +301,7 @@ void TestBatch::namesThatAreNotTextOpenTheirFiles() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestBatch test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -9,8 +9,15 @@
 
 #include <csignal>
 
-#include <fcntl.h>
 #include <unistd.h>
+
+using trasa::Argument;
+using trasa::CommandLine;
+using trasa::displayMayOpen;
+using trasa::kNoDisplayMessage;
+using trasa::parseCommandLine;
+using trasa::QtOption;
+using trasa::usageText;
 
 using Action = CommandLine::Action;
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+using trasa::LineSelection;
+
 namespace {
 
 // Lines as a user may leave them after editing, in two blocks.

@@ -37,6 +37,12 @@
 #include <memory>
 #include <string>
 
+using trasa::Application;
+using trasa::Form1;
+using trasa::Form2;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+
 namespace {
 
 // The first example map: a cut corner, four rows of four.
@@ -1143,7 +1149,8 @@ void TestMainWindow::returnPressesTheFocusedButton_data() {
     QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QDialog";
-    QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
+    QTest::newRow("Zobrazit graficky")
+        << "Button2" << int(Qt::Key_Return) << "trasa::PictureWindow";
 }
 
 void TestMainWindow::returnPressesTheFocusedButton() {
@@ -1188,7 +1195,7 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+using trasa::MemoLines;
+
 namespace {
 
 const QByteArray kShort = "-1,2";

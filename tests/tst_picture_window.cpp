@@ -15,6 +15,12 @@
 #include <QTimer>
 #include <QWindow>
 
+using trasa::Application;
+using trasa::Canvas;
+using trasa::paintMap;
+using trasa::PictureWindow;
+using trasa::ZoomWindow;
+
 namespace {
 
 QColor background(const PictureWindow& form) {
@@ -431,7 +437,7 @@ void TestPictureWindow::magnifiesWithoutSmoothing() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestPictureWindow test;
     return QTest::qExec(&test, argc, argv);
 }

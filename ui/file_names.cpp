@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace trasa {
+
 namespace {
 
 int foldCase(int c) {
@@ -35,3 +37,5 @@ QString shownName(const std::filesystem::path& path) {
     return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
                              static_cast<qsizetype>(bytes.size()));
 }
+
+} // namespace trasa

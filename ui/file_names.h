@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace trasa {
+
 // The name with the extension (".txt") appended, unless it already ends in it in any case.
 std::filesystem::path withExtension(std::filesystem::path name, std::string_view extension);
 
@@ -14,3 +16,5 @@ std::filesystem::path toPath(const QString& text);
 // A file's name as text for the user. Bytes that are not UTF-8 show as replacement characters, so
 // the text does not always lead back to the file: keep the path beside it.
 QString shownName(const std::filesystem::path& path);
+
+} // namespace trasa

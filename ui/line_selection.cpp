@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace trasa {
+
 namespace {
 
 // A line of a text block: where it starts and where its text ends, before its line break.
@@ -241,3 +243,5 @@ void LineSelection::forward(QObject& receiver, QEvent& event) {
     QCoreApplication::sendEvent(&receiver, &event);
     forwarding_ = false;
 }
+
+} // namespace trasa

@@ -9,6 +9,8 @@ class QKeyEvent;
 class QMouseEvent;
 class QPlainTextEdit;
 
+namespace trasa {
+
 // Lets a memo whose text blocks hold several lines, parted by line separators (U+2028), select
 // and move as if every line were a block of its own: a triple click selects one line with its
 // line break, a drag after it extends the selection line by line, and moving or deleting by words
@@ -40,3 +42,5 @@ private:
     int lineEnd_ = -1;
     bool forwarding_ = false;
 };
+
+} // namespace trasa

@@ -5,11 +5,10 @@
 #include "file_names.h"
 #include "line_selection.h"
 #include "memo_lines.h"
-#include "overwrite_guard.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
-#include "route.h"
+#include "run.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -17,6 +16,8 @@
 #include <QPlainTextEdit>
 
 #include <string_view>
+
+namespace trasa {
 
 MainWindow* Form1 = nullptr;
 
@@ -54,7 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (FontDialog1.run(this)) {
             Memo1->setFont(FontDialog1.font());
             setTextColour(*Memo1, FontDialog1.colour());
@@ -63,35 +64,43 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
             mapPath_.set(*edVstup, toPath(*path), *path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         Memo1->clear();
-        const std::filesystem::path mapPath = mapPath_.path(*edVstup);
-        const trasa::MapInfo map = nactiMapu(mapPath);
-        const std::filesystem::path movePath = movePath_.path(*edTXT);
-        trasa::refuseMapAsMoveFile(mapPath, movePath);
-        projedTrasu(map.start, movePath);
-        nakresliMapu(map.width);
+        MemoLines listing(*Memo1, kListingLinesPerBlock);
+        MemoLines moves(*Memo2, kMoveLinesPerBlock);
+        const RunSinks sinks{
+            .listing = [&listing](std::string_view line) { listing.add(line); },
+            .dimensions =
+                [this](int width, int rows) {
+                    setCaption(*lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
+                },
+            .beforeTrace = {},
+            .moves = [&moves](std::string_view line) { moves.add(line); },
+        };
+        const RunResult run =
+            runStart(mapa, {mapPath_.path(*edVstup), movePath_.path(*edTXT)}, sinks);
+        nakresliMapu(run.map.width);
         Form2->exec();
     });
 }
 
 void MainWindow::btKonecClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] { close(); });
+    Application::runHandler([this] { close(); });
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    TApplication::runHandler([] { Form2->exec(); });
+    Application::runHandler([] { Form2->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = SaveDialog1.run(this)) {
             const std::filesystem::path file = withExtension(toPath(*path), ".txt");
             movePath_.set(*edTXT, file, shownName(file));
@@ -112,21 +121,9 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
     }
 }
 
-trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1, kListingLinesPerBlock);
-    return trasa::readMap(
-        mapa, path, [&listing](std::string_view line) { listing.add(line); },
-        [this](int width, int rows) {
-            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
-        });
-}
-
-void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2, kMoveLinesPerBlock);
-    trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
-}
-
 void MainWindow::nakresliMapu(int W) {
     paintMap(mapa, W, Form2->Image1->canvas());
     Form2->Image1->update();
 }
+
+} // namespace trasa

@@ -3,14 +3,13 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
-#include "map_reader.h"
 #include "path_field.h"
 #include "ui_main_window.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <filesystem>
+namespace trasa {
 
 // The main window: the map listing, the paths of the map file and of the move file, the move list
 // and the Start run.
@@ -38,13 +37,13 @@ public:
     FileDialog SaveDialog1{{.mode = QFileDialog::AcceptSave, .nameFilter = kTextFiles}};
 
 private:
-    trasa::MapInfo nactiMapu(const std::filesystem::path& path);
-    void projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
 
-    trasa::Grid mapa;
+    Grid mapa;
     PathField mapPath_;  // beside edVstup
     PathField movePath_; // beside edTXT
 };
 
 extern MainWindow* Form1;
+
+} // namespace trasa

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace trasa {
+
 namespace {
 
 // The width at which the memo's layout breaks lines: its viewport's, when it wraps.
@@ -64,7 +66,7 @@ void MemoLines::add(std::string_view line) {
             text_ += QChar(u'\n');
         blockLines_.push_back(1);
     }
-    trasa::appendCp1250(text_, line);
+    appendCp1250(text_, line);
     lastSharesBlock_ = shares;
 }
 
@@ -72,3 +74,5 @@ bool MemoLines::staysOnOneLine(std::string_view line) const {
     // Every byte is one character.
     return static_cast<qreal>(line.size()) * characterWidth_ <= lineWidth_;
 }
+
+} // namespace trasa

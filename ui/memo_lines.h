@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace trasa {
+
 // How many lines share a text block, as the benchmark chose them. Listing lines are long, and a
 // block has to be laid out whole as soon as a part of it shows; move lines are a few characters.
 inline constexpr int kListingLinesPerBlock = 1;
@@ -42,3 +44,5 @@ private:
     std::vector<int> blockLines_;
     bool lastSharesBlock_ = false;
 };
+
+} // namespace trasa

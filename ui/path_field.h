@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace trasa {
+
 // The exact path of the file that a path field shows. A name that is not valid text shows with
 // replacement characters, which would lead to another file.
 class PathField {
@@ -19,3 +21,5 @@ private:
     QString shown_;
     std::filesystem::path path_;
 };
+
+} // namespace trasa

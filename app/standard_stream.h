@@ -4,6 +4,8 @@
 #include <streambuf>
 #include <string>
 
+namespace trasa {
+
 // Standard output or standard error as a stream that keeps going when the system refuses a write:
 // the first failure is remembered for the end of the run, which still finishes its files. On
 // Windows a console gets the text as UTF-16 and a file or a pipe gets UTF-8.
@@ -41,3 +43,5 @@ private:
     Buffer buffer_;
     std::ostream stream_{&buffer_};
 };
+
+} // namespace trasa

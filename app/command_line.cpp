@@ -1,11 +1,11 @@
 #include "command_line.h"
 
-#include "file_names.h"
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>
+
+namespace trasa {
 
 namespace {
 
@@ -47,10 +47,6 @@ constexpr Option kOptions[] = {
     {"-widgetcount", Meaning::Qt, Value::None},
 };
 
-QString text(const Argument& argument) {
-    return shownName(std::filesystem::path(argument));
-}
-
 const Option* findOption(const QString& name) {
     const auto matches = [&name](const Option& option) {
         const QString known =
@@ -85,18 +81,18 @@ std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::s
     const Argument& argument = arguments[i];
     const std::size_t equals = argument.find('=');
     const Argument name = argument.substr(0, equals);
-    const Option* option = findOption(text(name));
+    const Option* option = findOption(argumentText(name));
     if (!option)
-        return QStringLiteral("Neznámá volba %1").arg(text(argument));
-    const QString shown = text(name);
+        return QStringLiteral("Neznámá volba %1").arg(argumentText(argument));
+    const QString shown = argumentText(name);
 
     std::optional<Argument> value;
     if (equals != Argument::npos) {
         if (option->value == Value::None)
-            return QStringLiteral("Volba %1 nemá hodnotu: %2").arg(shown, text(argument));
+            return QStringLiteral("Volba %1 nemá hodnotu: %2").arg(shown, argumentText(argument));
         if (option->value == Value::Next)
             return QStringLiteral("Volba %1 má hodnotu v dalším argumentu, ne za „=“: %2")
-                .arg(shown, text(argument));
+                .arg(shown, argumentText(argument));
         value = argument.substr(equals + 1);
     } else if (option->value != Value::None) {
         if (i + 1 == arguments.size())
@@ -134,6 +130,14 @@ bool isOption(const Argument& argument) {
 }
 
 } // namespace
+
+QString argumentText(const Argument& argument) {
+#ifdef _WIN32
+    return QString::fromStdWString(argument);
+#else
+    return QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
+#endif
+}
 
 CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
     Given given;
@@ -207,3 +211,5 @@ QString usageText() {
         "standardním chybovém výstupu) nebo při zápisu na standardní výstup; 2 chybné\n"
         "použití.\n");
 }
+
+} // namespace trasa

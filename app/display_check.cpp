@@ -1,19 +1,15 @@
 #include "display_check.h"
 
-#include "file_names.h"
-
 #include <QString>
 #include <QStringList>
 
-namespace {
+namespace trasa {
 
-QString text(const Argument& argument) {
-    return shownName(std::filesystem::path(argument));
-}
+namespace {
 
 // The option's name with one dash, as Qt reads it.
 QString nameOf(const QtOption& option) {
-    const QString name = text(option.option);
+    const QString name = argumentText(option.option);
     return name.startsWith(QStringLiteral("--")) ? name.mid(1) : name;
 }
 
@@ -26,7 +22,7 @@ bool displayMayOpen(const std::vector<QtOption>& qtOptions,
     for (const QtOption& option : qtOptions) {
         const QString name = nameOf(option);
         if (name == QStringLiteral("-platform") && option.value)
-            platforms = text(*option.value);
+            platforms = argumentText(*option.value);
         else if (name == QStringLiteral("-display"))
             xDisplay = true;
     }
@@ -44,3 +40,5 @@ bool displayMayOpen(const std::vector<QtOption>& qtOptions,
     }
     return false;
 }
+
+} // namespace trasa

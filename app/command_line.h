@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace trasa {
+
 // One argument exactly as the system passes it: bytes on POSIX, UTF-16 on Windows.
 using Argument = std::filesystem::path::string_type;
 
@@ -29,9 +31,14 @@ struct CommandLine {
     QString error; // what is wrong, for a usage error
 };
 
+// An argument as text for messages: bytes that are not UTF-8 show as replacement characters.
+QString argumentText(const Argument& argument);
+
 // Parses the arguments, the program's name first. Needs no application object, so that the choice
 // between the windows and a run without a display is made before one exists.
 CommandLine parseCommandLine(const std::vector<Argument>& arguments);
 
 // The usage and the options, for --help and after a usage error; no line is wider than 80 columns.
 QString usageText();
+
+} // namespace trasa

@@ -12,6 +12,8 @@
 #include <cstdio>
 #endif
 
+namespace trasa {
+
 namespace {
 
 #ifdef _WIN32
@@ -80,3 +82,5 @@ int StandardStream::Buffer::sync() {
         failure_ = std::move(reason);
     return -1;
 }
+
+} // namespace trasa

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace trasa {
+
 // What the program says when the windows cannot open a display.
 inline constexpr char kNoDisplayMessage[] =
     "trasa: nelze otevřít displej; bez oken běží --batch (viz trasa --help).";
@@ -15,3 +17,5 @@ inline constexpr char kNoDisplayMessage[] =
 // unless a Wayland display is named) with no display named anywhere. Other failures show only
 // when Qt tries.
 bool displayMayOpen(const std::vector<QtOption>& qtOptions, const QProcessEnvironment& environment);
+
+} // namespace trasa

@@ -2,7 +2,6 @@
 #include "batch.h"
 #include "command_line.h"
 #include "display_check.h"
-#include "file_names.h"
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
@@ -23,6 +22,8 @@
 
 #include <shellapi.h>
 #endif
+
+namespace trasa {
 
 namespace {
 
@@ -106,16 +107,17 @@ int showWindows(const char* programName, const CommandLine& line) {
     int argc = static_cast<int>(arguments.size());
 
     qInstallMessageHandler(reportMissingDisplay);
-    TApplication application(argc, argv.data());
+    Application application(argc, argv.data());
     qInstallMessageHandler(nullptr);
 
     const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
-    std::error_code error;
-    const auto absolute = [&error](const std::filesystem::path& file) {
-        return file.empty() ? file : std::filesystem::absolute(file, error);
+    const auto absolute = [](const std::filesystem::path& file) {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::absolute(file, error);
+        return file.empty() || error ? file : whole;
     };
     Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
@@ -155,16 +157,23 @@ int writeText(int argc, char* argv[], const CommandLine& line) {
     return status;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+// The command line is read before any application object exists: the batch mode must not need a
+// display.
+int run(int argc, char* argv[]) {
 #ifdef SIGPIPE
     // A reader that went away is a failed write, reported at the end, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // Decided before any application object exists: the batch mode must not need a display.
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     if (line.action == CommandLine::Action::Windows)
         return showWindows(argv[0], line);
     return writeText(argc, argv, line);
+}
+
+} // namespace
+
+} // namespace trasa
+
+int main(int argc, char* argv[]) {
+    return trasa::run(argc, argv);
 }
