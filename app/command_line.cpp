@@ -21,7 +21,7 @@ struct Option {
     std::string_view name; // with its dashes
     Meaning meaning;
     Value value;
-    const char* valueName = ""; // what the value is, for a message
+    const char* valueName = "hodnotu"; // what the value is, for a message
 };
 
 // Qt's own options are taken with one dash or two, as Qt itself takes them.
@@ -31,18 +31,18 @@ constexpr Option kOptions[] = {
     {"-h", Meaning::Help, Value::None},
     {"--help", Meaning::Help, Value::None},
     {"--version", Meaning::Version, Value::None},
-    {"-platform", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-platformpluginpath", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-platformtheme", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-plugin", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-display", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-geometry", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-qwindowgeometry", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-qwindowicon", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-qwindowtitle", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-session", Meaning::Qt, Value::Next, "hodnotu"},
-    {"-style", Meaning::Qt, Value::NextOrJoined, "hodnotu"},
-    {"-stylesheet", Meaning::Qt, Value::NextOrJoined, "hodnotu"},
+    {"-platform", Meaning::Qt, Value::Next},
+    {"-platformpluginpath", Meaning::Qt, Value::Next},
+    {"-platformtheme", Meaning::Qt, Value::Next},
+    {"-plugin", Meaning::Qt, Value::Next},
+    {"-display", Meaning::Qt, Value::Next},
+    {"-geometry", Meaning::Qt, Value::Next},
+    {"-qwindowgeometry", Meaning::Qt, Value::Next},
+    {"-qwindowicon", Meaning::Qt, Value::Next},
+    {"-qwindowtitle", Meaning::Qt, Value::Next},
+    {"-session", Meaning::Qt, Value::Next},
+    {"-style", Meaning::Qt, Value::NextOrJoined},
+    {"-stylesheet", Meaning::Qt, Value::NextOrJoined},
     {"-reverse", Meaning::Qt, Value::None},
     {"-widgetcount", Meaning::Qt, Value::None},
 };
