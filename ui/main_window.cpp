@@ -51,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent)
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
-    new FileDrop(*this, [this](const QString& file) { confirmFiles(toPath(file), {}); });
+    installFileDrop(*this, [this](const QString& file) { confirmFiles(toPath(file), {}); });
 
     connect(ui_->btFont, &QPushButton::clicked, this, [this] { btFontClick(ui_->btFont); });
     connect(ui_->btJinaMapa, &QPushButton::clicked, this,
