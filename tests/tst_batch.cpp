@@ -6,8 +6,8 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
-#include "test_maps.h"
 #include "temp_files.h"
+#include "test_maps.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,9 +318,10 @@ void TestBatch::pictureIsNeverTheMoveFile() {
     QVERIFY(program.waitForFinished(30000));
 
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-             "trasa: " + given +
-                 QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
+    QCOMPARE(
+        QString::fromUtf8(program.readAllStandardError()),
+        "trasa: " + given +
+            QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
     QCOMPARE(namesIn(dir.path()), before);
     if (movesExist)
         QCOMPARE(readFile(moves), QByteArray("old"));
