@@ -1,4 +1,5 @@
 #include "application.h"
+#include "temp_files.h"
 #include "window_test.h"
 
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+#include <filesystem>
+#include <fstream>
 
 using trasa::Application;
 using trasa::Form1;
@@ -53,6 +57,8 @@ private slots:
     void filesGivenAtStartAreConfirmed();
     void droppedFileBecomesTheMap_data();
     void droppedFileBecomesTheMap();
+    void namesThatAreNotTextOpenTheirFiles_data();
+    void namesThatAreNotTextOpenTheirFiles();
 };
 
 void TestDialogs::openDialogChoosesTheMapFile() {
@@ -293,7 +299,7 @@ void TestDialogs::filesGivenAtStartAreConfirmed() {
     QFETCH(QString, moves);
     QFETCH(QString, shownMoves);
     const QString movePath = moves.isEmpty() ? moves : file(moves);
-    form_->confirmFiles(file(map), movePath);
+    form_->confirmFiles(toPath(file(map)), toPath(movePath));
 
     QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(file(map)));
     QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(),
@@ -306,6 +312,46 @@ void TestDialogs::filesGivenAtStartAreConfirmed() {
             QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(movePath));
         });
     }
+}
+
+void TestDialogs::namesThatAreNotTextOpenTheirFiles_data() {
+    QTest::addColumn<QByteArray>("map");     // in the test's folder
+    QTest::addColumn<QByteArray>("moves");   // as given
+    QTest::addColumn<QByteArray>("written"); // the move file's name
+    QTest::newRow("both names") << QByteArray("mapa\xE9.txt") << QByteArray("tahy\xE9.txt")
+                                << QByteArray("tahy\xE9.txt");
+    QTest::newRow("moves without extension")
+        << QByteArray("mapa.txt") << QByteArray("tahy\xE9") << QByteArray("tahy\xE9.txt");
+    QTest::newRow("in a folder") << QByteArray("slo\xE9ka/mapa.txt") << QByteArray("slo\xE9ka/t")
+                                 << QByteArray("slo\xE9ka/t.txt");
+}
+
+// Names given on the command line in bytes that are not UTF-8: the fields show replacement
+// characters, and the run still reads and writes the files of those very names.
+void TestDialogs::namesThatAreNotTextOpenTheirFiles() {
+    QFETCH(QByteArray, map);
+    QFETCH(QByteArray, moves);
+    QFETCH(QByteArray, written);
+    const std::filesystem::path folder = toPath(dir_->path());
+    const EmptiedAtEnd emptied(folder);
+    const auto inFolder = [&folder](const QByteArray& name) {
+        return folder / std::filesystem::path(name.toStdString());
+    };
+    std::filesystem::create_directories(inFolder(map).parent_path());
+    std::ofstream(inFolder(map), std::ios::binary) << kCorner.toStdString();
+
+    form_->confirmFiles(inFolder(map), inFolder(moves));
+    QVERIFY(control<QLineEdit>(*form_, "edVstup")->text().contains(QChar::ReplacementCharacter) ||
+            control<QLineEdit>(*form_, "edTXT")->text().contains(QChar::ReplacementCharacter));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(readBytes(inFolder(written)), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    // Nothing was written under a name of the replacement characters.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    QCOMPARE(files, 2);
 }
 
 void TestDialogs::droppedFileBecomesTheMap_data() {

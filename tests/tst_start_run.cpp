@@ -35,10 +35,6 @@ QString appendedOneByOne(const QString& text, const QStringList& lines) {
     return memo.toPlainText();
 }
 
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
 } // namespace
 
 class TestStartRun : public QObject, protected WindowTest {

@@ -48,6 +48,10 @@ inline void type(QPlainTextEdit* memo, const QString& text) {
     }
 }
 
+inline std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
+
 // The two windows as start-up makes them, over a temporary folder for the files of one test.
 class WindowTest {
 protected:
