@@ -1,8 +1,8 @@
 #include "window_library.h"
 
+#include "standard_stream.h"
 #include "window_mode.h"
 
-#include <iostream>
 #include <string>
 
 #ifdef _WIN32
@@ -36,11 +36,12 @@ ShowWindowsEntry loadEntry(std::string& error) {
 
 } // namespace
 
-int showWindows(int& argc, char** argv, const CommandLine& line) {
+int runWindowLibrary(int& argc, char** argv, const CommandLine& line) {
     std::string error;
     const ShowWindowsEntry entry = loadEntry(error);
     if (entry == nullptr) {
-        std::cerr << "trasa: Okna nelze otevřít: " << error << "\n";
+        StandardStream err(StandardStream::Channel::Error);
+        err.stream() << "trasa: Okna nelze otevřít: " << error << std::endl;
         return 1;
     }
     // The library stays loaded to the end of the program: Qt's objects of the windows outlive

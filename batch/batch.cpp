@@ -10,15 +10,12 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace trasa {
 
 namespace {
-
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // The picture must not replace a file that the run reads or writes.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
@@ -28,50 +25,50 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-void run(const BatchFiles& files, BatchResult& result) {
-    const auto ignore = [](std::string_view) {};
-    Grid grid;
-    const RunFiles runFiles{toPath(files.map), toPath(files.moves)};
-    const RunSinks sinks{
-        .listing = ignore,
-        .dimensions = [&result](int width,
-                                int rows) { result.report = dimensionsText(width, rows); },
-        .beforeTrace =
-            [&] {
-                if (!files.picture.isEmpty())
-                    refusePictureOverRunFiles(toPath(files.picture), runFiles.map, runFiles.moves);
-            },
-        .moves = ignore,
-    };
-    const RunResult run = runStart(grid, runFiles, sinks);
-    if (!files.picture.isEmpty()) {
-        // As Image1 starts: a bitmap of its size, not painted before.
-        Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, run.map.width, canvas);
-        savePng(canvas.image(), files.picture);
-    }
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 } // namespace
 
-BatchResult runMap(const BatchFiles& files) {
-    BatchResult result;
-    try {
-        run(files, result);
-    } catch (const std::exception& error) {
-        result.status = 1;
-        result.error = errorText(error.what());
-    }
-    return result;
-}
-
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
-    const BatchResult result = runMap(files);
-    if (!result.report.empty())
-        out << result.report << std::endl;
-    if (!result.error.empty())
-        err << result.error << std::endl;
-    return result.status;
+    const std::filesystem::path* file = &files.map; // the file of the step in progress
+    try {
+        const auto ignore = [](std::string_view) {};
+        Grid grid;
+        const bool withPicture = !files.picture.empty();
+        const RunSinks sinks{
+            .listing = ignore,
+            .dimensions =
+                [&out, &file, &files](int width, int rows) {
+                    out << dimensionsText(width, rows) << std::endl;
+                    file = &files.moves;
+                },
+            .beforeTrace =
+                [&] {
+                    if (withPicture) {
+                        file = &files.picture;
+                        refusePictureOverRunFiles(files.picture, files.map, files.moves);
+                        file = &files.moves;
+                    }
+                },
+            .moves = ignore,
+        };
+        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        if (withPicture) {
+            file = &files.picture;
+            // As Image1 starts: a bitmap of its size, not painted before.
+            Canvas canvas(QSize(kPictureSize, kPictureSize));
+            paintMap(grid, result.map.width, canvas);
+            savePng(canvas.image(), files.picture);
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
+        return 1;
+    }
 }
 
 } // namespace trasa

@@ -3,29 +3,21 @@
 #include "batch.h"
 #include "progress.h"
 
-#include <QDir>
-#include <QHash>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
-#include <vector>
 
 namespace trasa {
 
 namespace {
-
-const QString kMapSuffix = QStringLiteral(".txt");
-
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // The path with links and dots resolved as far as it exists, to tell files apart.
 std::filesystem::path resolved(const std::filesystem::path& path) {
@@ -34,11 +26,22 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return error ? std::filesystem::absolute(path, error) : result;
 }
 
-BatchFiles filesOf(const ManyMaps& job, const QString& map) {
-    const QDir out(job.outDir);
-    const QString name = outputName(map);
-    return {map, out.filePath(name + QStringLiteral("-tahy.txt")),
-            job.pictures ? out.filePath(name + QStringLiteral(".png")) : QString()};
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& name, const char* suffix) {
+    std::filesystem::path file = name;
+    file += suffix;
+    return file;
+}
+
+BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
+    const std::filesystem::path name = outputName(map);
+    return {map, job.outDir / withSuffix(name, "-tahy.txt"),
+            job.pictures ? job.outDir / withSuffix(name, ".png") : std::filesystem::path()};
 }
 
 // 1 (a run failed) is worse than 3, which is worse than 0.
@@ -47,15 +50,22 @@ int worse(int a, int b) {
     return rank(b) > rank(a) ? b : a;
 }
 
-// The results of the runs, filled in by the workers in any order and read in the given order.
+// What a one-map run printed.
+struct Printed {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// The runs' output, filled in by the workers in any order and read in the given order.
 class Results {
 public:
     explicit Results(std::size_t count) : results_(count) {}
 
-    void put(std::size_t index, BatchResult result) {
+    void put(std::size_t index, Printed printed) {
         {
             const std::lock_guard lock(mutex_);
-            results_[index] = std::move(result);
+            results_[index] = std::move(printed);
             ++done_;
         }
         changed_.notify_one();
@@ -63,11 +73,11 @@ public:
 
     // Waits a tenth of a second, or until all are there; takes the results from `next` on that
     // are there. So the output comes at most ten times a second.
-    std::vector<BatchResult> takeReady(std::size_t next, int& done) {
+    std::vector<Printed> takeReady(std::size_t next, int& done) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::milliseconds(100),
                           [this] { return static_cast<std::size_t>(done_) == results_.size(); });
-        std::vector<BatchResult> ready;
+        std::vector<Printed> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
         done = done_;
@@ -77,45 +87,55 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<BatchResult>> results_;
+    std::vector<std::optional<Printed>> results_;
     int done_ = 0;
 };
 
-} // namespace
-
-QString outputName(const QString& map) {
-    const QString name = QFileInfo(map).fileName();
-    return name.endsWith(kMapSuffix, Qt::CaseInsensitive) ? name.chopped(kMapSuffix.size()) : name;
+// The report's lines as one, after the map's name.
+std::string reportLine(const std::filesystem::path& map, const std::string& out) {
+    std::string line = nameOf(map) + ": ";
+    std::istringstream lines(out);
+    std::string text;
+    for (bool first = true; std::getline(lines, text); first = false)
+        line += (first ? "" : "; ") + text;
+    return line + '\n';
 }
 
-QString manyMapsConflict(const ManyMaps& job) {
-    QHash<QString, QString> mapOfName;
+} // namespace
+
+std::filesystem::path outputName(const std::filesystem::path& map) {
+    const std::filesystem::path name = map.filename();
+    std::string extension = nameOf(name.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return extension == ".txt" ? name.stem() : name;
+}
+
+std::string manyMapsConflict(const ManyMaps& job) {
+    std::map<std::filesystem::path, std::filesystem::path> mapOfName;
     std::set<std::filesystem::path> maps;
-    for (const QString& map : job.maps) {
-        const QString name = outputName(map);
-        if (const auto other = mapOfName.constFind(name); other != mapOfName.cend())
-            return QStringLiteral("Mapy %1 a %2 by zapsaly do stejných souborů (%3)")
-                .arg(*other, map, name);
-        mapOfName.insert(name, map);
-        maps.insert(resolved(toPath(map)));
+    for (const std::filesystem::path& map : job.maps) {
+        const auto [other, added] = mapOfName.emplace(outputName(map), map);
+        if (!added)
+            return "Mapy " + nameOf(other->second) + " a " + nameOf(map) +
+                   " by zapsaly do stejných souborů (" + nameOf(other->first) + ")";
+        maps.insert(resolved(map));
     }
-    const std::filesystem::path out = resolved(toPath(job.outDir));
-    for (const QString& map : job.maps) {
+    const std::filesystem::path out = resolved(job.outDir);
+    for (const std::filesystem::path& map : job.maps) {
         const BatchFiles files = filesOf(job, map);
-        for (const QString& written : {files.moves, files.picture}) {
-            if (written.isEmpty())
-                continue;
-            const std::filesystem::path path = out / toPath(QFileInfo(written).fileName());
-            if (maps.contains(path))
-                return QStringLiteral("Výstup mapy %1 by přepsal mapu %2")
-                    .arg(map, QString::fromStdU16String(path.u16string()));
+        for (const std::filesystem::path* written : {&files.moves, &files.picture}) {
+            if (!written->empty() && maps.contains(out / written->filename()))
+                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " +
+                       nameOf(out / written->filename());
         }
     }
     return {};
 }
 
 int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
-    const std::size_t count = static_cast<std::size_t>(job.maps.size());
+    const std::size_t count = job.maps.size();
     Results results(count);
     std::atomic<std::size_t> next{0};
     const int workers =
@@ -123,8 +143,12 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     std::vector<std::jthread> threads;
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
-            for (std::size_t index = next++; index < count; index = next++)
-                results.put(index, runMap(filesOf(job, job.maps[static_cast<qsizetype>(index)])));
+            for (std::size_t index = next++; index < count; index = next++) {
+                std::ostringstream runOut;
+                std::ostringstream runErr;
+                const int runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
+                results.put(index, {runStatus, runOut.str(), runErr.str()});
+            }
         });
     }
 
@@ -132,15 +156,14 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     int status = 0;
     for (std::size_t printed = 0; printed < count;) {
         int done = 0;
-        const std::vector<BatchResult> ready = results.takeReady(printed, done);
+        const std::vector<Printed> ready = results.takeReady(printed, done);
         if (!ready.empty() && showProgress)
             progress.clear();
-        for (const BatchResult& result : ready) {
-            const std::string map = job.maps[static_cast<qsizetype>(printed++)].toStdString();
-            if (!result.report.empty())
-                out << map << ": " << result.report << '\n';
-            if (!result.error.empty())
-                err << "trasa: " << map << ": " << result.error << '\n';
+        for (const Printed& result : ready) {
+            const std::filesystem::path& map = job.maps[printed++];
+            if (!result.out.empty())
+                out << reportLine(map, result.out);
+            err << result.err;
             status = worse(status, result.status);
         }
         out.flush();

@@ -5,7 +5,7 @@
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
-#include "memo_lines.h"
+#include "move_list.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -23,6 +23,8 @@ namespace {
 
 // The floor of a listing: lines kept as text and only those in sight drawn, one call a line.
 class VisibleLines : public QWidget {
+    Q_OBJECT
+
 public:
     explicit VisibleLines(const QFont& font) { setFont(font); }
 
@@ -63,7 +65,7 @@ std::vector<Row> listingRows(const Settings& settings) {
 
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.Memo1;
+    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     VisibleLines view(memo.font());
     view.resize(memo.size());
     view.show();
@@ -91,3 +93,5 @@ std::vector<Row> listingRows(const Settings& settings) {
 }
 
 } // namespace trasa::bench
+
+#include "listing_rows.moc"
