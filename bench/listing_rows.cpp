@@ -84,8 +84,17 @@ std::vector<Row> listingRows(const Settings& settings) {
             view.setLines(lines);
             view.repaint();
         });
+    // Blocks laid out after a run: those in sight must do; more is layout that nothing shows.
+    int laidOut = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+        laidOut += block.layout()->lineCount() > 0 ? 1 : 0;
+    const int inSight = memo.viewport()->height() / QFontMetrics(memo.font()).lineSpacing() + 1;
     const double ratio = times.first / times.second;
     return {
+        {"Blocks of Memo1 laid out after a run on the serpentine (260 lines), against the lines "
+         "in sight",
+         std::to_string(laidOut) + " against " + std::to_string(inSight), "≤ lines in sight + 1",
+         laidOut <= inSight + 1, true},
         {"The listing Memo1 filled with the serpentine's 260 lines of 264 characters and "
          "painted, against a view that keeps the lines and draws those in sight (offscreen)",
          fixed(ratio) + " (" + fixed(times.first) + " ms against " + fixed(times.second) + " ms)",
