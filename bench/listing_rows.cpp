@@ -7,6 +7,7 @@
 #include "measure.h"
 #include "move_list.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -67,8 +68,10 @@ std::vector<Row> listingRows(const Settings& settings) {
     window.show();
     QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     VisibleLines view(memo.font());
-    view.resize(memo.size());
+    view.resize(memo.viewport()->size());
     view.show();
+    // Painted into an image: a window the event loop has not shown yet paints nothing.
+    QImage shown(memo.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const PairedTimes times = pairedMedians(
         settings.timedRuns,
         [&] {
@@ -78,11 +81,11 @@ std::vector<Row> listingRows(const Settings& settings) {
                 for (const auto& line : lines)
                     listing.add(line);
             }
-            memo.viewport()->repaint();
+            memo.viewport()->render(&shown);
         },
         [&] {
             view.setLines(lines);
-            view.repaint();
+            view.render(&shown);
         });
     // Blocks laid out after a run: those in sight must do; more is layout that nothing shows.
     int laidOut = 0;
