@@ -118,13 +118,9 @@ IndexedImage indexed(const QImage& image) {
 }
 
 Row pngRow(const TempFolder& folder, const Settings& settings) {
-    const auto mapPath = folder.path() / "spiral.txt";
-    writeFile(mapPath, spiralMap().text);
-    const auto grid = std::make_unique<Grid>();
-    const MapInfo info = readMap(
-        *grid, mapPath, [](std::string_view) {}, [](int, int) {});
+    const ReadMap spiral = readGenerated(spiralMap(), folder);
     Canvas canvas(QSize(kPictureSize, kPictureSize));
-    paintMap(*grid, info.width, canvas);
+    paintMap(*spiral.grid, spiral.width, canvas);
     const IndexedImage image = indexed(canvas.image());
     std::size_t ours = 0;
     std::size_t floor = 0;
