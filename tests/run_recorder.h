@@ -29,9 +29,9 @@ struct RunRecorder {
             probe);
     }
 
-    void trace(trasa::Grid& grid, trasa::Position start, const std::filesystem::path& movePath,
-               trasa::IoProbe* probe = nullptr) {
-        trasa::traceRoute(
+    trasa::Trace trace(trasa::Grid& grid, trasa::Position start,
+                       const std::filesystem::path& movePath, trasa::IoProbe* probe = nullptr) {
+        return trasa::traceRoute(
             grid, start, movePath, [this](std::string_view line) { moves.append(bytes(line)); },
             probe);
     }
