@@ -7,6 +7,7 @@
 #include "painting.h"
 #include "png_file.h"
 #include "route.h"
+#include "route_report.h"
 
 #include <exception>
 #include <filesystem>
@@ -27,7 +28,8 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-void run(const BatchFiles& files, std::ostream& out) {
+// Whether the route reached its goal.
+bool run(const BatchFiles& files, std::ostream& out) {
     const auto ignore = [](std::string_view) {};
     trasa::Grid grid;
     const std::filesystem::path mapPath = toPath(files.map);
@@ -38,21 +40,22 @@ void run(const BatchFiles& files, std::ostream& out) {
     trasa::refuseMapAsMoveFile(mapPath, movePath);
     if (!files.picture.isEmpty())
         refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    trasa::traceRoute(grid, map.start, movePath, ignore);
+    const trasa::Trace trace = trasa::traceRoute(grid, map.start, movePath, ignore);
     if (!files.picture.isEmpty()) {
         // As Image1 starts: a bitmap of its size, not painted before.
         Canvas canvas(QSize(kPictureSize, kPictureSize));
         paintMap(grid, map.width, canvas);
         savePng(canvas.image(), files.picture);
     }
+    out << trasa::routeReport(map, trace, trasa::unvisitedRouteCells(grid, map)) << std::endl;
+    return trace.goalReached;
 }
 
 } // namespace
 
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     try {
-        run(files, out);
-        return 0;
+        return run(files, out) ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
         err << trasa::errorText(error.what()) << std::endl;
         return 1;

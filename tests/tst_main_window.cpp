@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -25,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -1063,30 +1066,48 @@ void TestMainWindow::startRunEndsWithThePictureShownModally() {
 }
 
 void TestMainWindow::pictureButtonShowsTheLastPainting() {
-    // Before any run the picture area shows the window's background.
+    const auto* report = Form2->findChild<QLabel*>(QStringLiteral("lbTrasa"));
+    QVERIFY(report);
+    // Before any run the picture area shows the window's background, and there is no report.
     QImage shown;
-    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
-        if (modal == Form2)
+    QString reportShown = QStringLiteral("(not shown)");
+    clickWithModal(form_->Button2, [&](QWidget* modal) {
+        if (modal == Form2) {
             shown = Form2->Image1->grab().toImage();
+            reportShown = report->text();
+        }
     });
     QVERIFY(!shown.isNull());
     const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
     QCOMPARE(shown.pixel(0, 0), background);
     QCOMPARE(shown.pixel(599, 599), background);
+    QCOMPARE(reportShown, QString());
 
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
     const QImage afterRun = Form2->Image1->canvas().image();
+    const QString cornerReport = QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1.");
+    QCOMPARE(report->text(), cornerReport);
 
-    // A run that fails after reading another map neither paints nor shows the window.
+    // A run that fails after reading another map neither paints nor shows the window; the
+    // picture, its report and what hovering over a cell tells stay those of the last painting.
     setPaths(writeFile(QStringLiteral("straight.txt"), kStraight),
              file(QStringLiteral("missing/a.txt")));
     QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
-    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
-        if (modal == Form2)
-            shown = Form2->Image1->canvas().image();
+    QString tip;
+    clickWithModal(form_->Button2, [&](QWidget* modal) {
+        if (modal != Form2)
+            return;
+        shown = Form2->Image1->canvas().image();
+        reportShown = report->text();
+        const QPoint pos(450, 0);
+        QHelpEvent hover(QEvent::ToolTip, pos, Form2->Image1->mapToGlobal(pos));
+        QApplication::sendEvent(Form2->Image1, &hover);
+        tip = QToolTip::isVisible() ? QToolTip::text() : QString();
     });
     QCOMPARE(shown, afterRun);
+    QCOMPARE(reportShown, cornerReport);
+    QCOMPARE(tip, QStringLiteral("Řádek 1, sloupec 4: „X“ – Není silnice"));
 }
 
 void TestMainWindow::returnPressesTheFocusedButton_data() {

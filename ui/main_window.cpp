@@ -10,6 +10,7 @@
 #include "picture_window.h"
 #include "return_key.h"
 #include "route.h"
+#include "route_report.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -76,12 +77,16 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     TApplication::runHandler([this] {
         Memo1->clear();
+        // Each run depends on its own map only.
+        mapa.clear();
         const std::filesystem::path mapPath = toPath(edVstup->text());
         const trasa::MapInfo map = nactiMapu(mapPath);
         const std::filesystem::path movePath = toPath(edTXT->text());
         trasa::refuseMapAsMoveFile(mapPath, movePath);
-        projedTrasu(map.start, movePath);
+        const trasa::Trace trace = projedTrasu(map.start, movePath);
         nakresliMapu(map.width);
+        Form2->setRouteReport(QString::fromStdString(
+            trasa::routeReport(map, trace, trasa::unvisitedRouteCells(mapa, map))));
         Form2->exec();
     });
 }
@@ -121,12 +126,14 @@ trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
         });
 }
 
-void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
+trasa::Trace MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
     MemoLines moves(*Memo2, kMoveLinesPerBlock);
-    trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
+    return trasa::traceRoute(mapa, start, path,
+                             [&moves](std::string_view line) { moves.add(line); });
 }
 
 void MainWindow::nakresliMapu(int W) {
     paintMap(mapa, W, Form2->Image1->canvas());
+    Form2->Image1->setPaintedCells(mapa, W);
     Form2->Image1->update();
 }

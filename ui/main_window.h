@@ -4,6 +4,7 @@
 #include "font_dialog.h"
 #include "grid.h"
 #include "map_reader.h"
+#include "route.h"
 #include "ui_main_window.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ public:
 
 private:
     trasa::MapInfo nactiMapu(const std::filesystem::path& path);
-    void projedTrasu(trasa::Position start, const std::filesystem::path& path);
+    trasa::Trace projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
 
     trasa::Grid mapa;

@@ -51,6 +51,8 @@ void placeWindow(QWidget& window, QPoint frameTopLeft) {
 }
 
 void fitLabelsToText(QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>())
-        label->adjustSize();
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->wordWrap())
+            label->adjustSize();
+    }
 }
