@@ -2,17 +2,18 @@
 
 #include "canvas.h"
 #include "io_error.h"
-#include "map_reader.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
-#include "route.h"
 #include "route_report.h"
+#include "run.h"
 
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+
+namespace trasa {
 
 namespace {
 
@@ -24,31 +25,35 @@ std::filesystem::path toPath(const QString& text) {
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (trasa::sameFile(picture, map) || trasa::sameFile(picture, moves))
+    if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
 // Whether the route reached its goal.
 bool run(const BatchFiles& files, std::ostream& out) {
     const auto ignore = [](std::string_view) {};
-    trasa::Grid grid;
-    const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map = trasa::readMap(grid, mapPath, ignore, [&out](int width, int rows) {
-        out << trasa::dimensionsText(width, rows) << std::endl;
-    });
-    const std::filesystem::path movePath = toPath(files.moves);
-    trasa::refuseMapAsMoveFile(mapPath, movePath);
-    if (!files.picture.isEmpty())
-        refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    const trasa::Trace trace = trasa::traceRoute(grid, map.start, movePath, ignore);
+    Grid grid;
+    const RunFiles runFiles{toPath(files.map), toPath(files.moves)};
+    const RunSinks sinks{
+        .listing = ignore,
+        .dimensions = [&out](int width,
+                             int rows) { out << dimensionsText(width, rows) << std::endl; },
+        .beforeTrace =
+            [&] {
+                if (!files.picture.isEmpty())
+                    refusePictureOverRunFiles(toPath(files.picture), runFiles.map, runFiles.moves);
+            },
+        .moves = ignore,
+    };
+    const RunResult result = runStart(grid, runFiles, sinks);
     if (!files.picture.isEmpty()) {
         // As Image1 starts: a bitmap of its size, not painted before.
         Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, map.width, canvas);
+        paintMap(grid, result.map.width, canvas);
         savePng(canvas.image(), files.picture);
     }
-    out << trasa::routeReport(map, trace, trasa::unvisitedRouteCells(grid, map)) << std::endl;
-    return trace.goalReached;
+    out << routeReport(result) << std::endl;
+    return result.trace.goalReached;
 }
 
 } // namespace
@@ -57,7 +62,9 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     try {
         return run(files, out) ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
-        err << trasa::errorText(error.what()) << std::endl;
+        err << errorText(error.what()) << std::endl;
         return 1;
     }
 }
+
+} // namespace trasa

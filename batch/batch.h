@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace trasa {
+
 struct BatchFiles {
     QString map;
     QString moves;
@@ -18,3 +20,5 @@ inline constexpr int kGoalNotReached = 3;
 // program as PNG, and prints the route report. A failure goes to `err` in the words of the error
 // box. Returns the exit status: 0 when the route reached its goal, 1 on a failure, 3 otherwise.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+
+} // namespace trasa

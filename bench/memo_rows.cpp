@@ -5,7 +5,7 @@
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
-#include "memo_lines.h"
+#include "move_list.h"
 #include "route.h"
 
 #include <QApplication>

@@ -15,17 +15,18 @@ int unvisitedRouteCells(const Grid& grid, const MapInfo& map) {
     return count;
 }
 
-std::string routeReport(const MapInfo& map, const Trace& trace, int unvisited) {
+std::string routeReport(const RunResult& run) {
+    const Trace& trace = run.trace;
     std::string report = "Tahů: " + std::to_string(trace.moves);
     if (trace.goalReached)
         report += ", cíl dosažen.";
-    else if (map.start == Position{})
+    else if (run.map.start == Position{})
         report += ", cíl nedosažen: mapa nemá start S.";
     else
         report += ", cíl nedosažen: trasa končí na řádku " + std::to_string(trace.end.y) +
                   ", ve sloupci " + std::to_string(trace.end.x) + ".";
-    if (unvisited > 0)
-        report += " Neprojeté buňky trasy: " + std::to_string(unvisited) + ".";
+    if (run.unvisited > 0)
+        report += " Neprojeté buňky trasy: " + std::to_string(run.unvisited) + ".";
     return report;
 }
 

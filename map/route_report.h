@@ -2,7 +2,7 @@
 
 #include "grid.h"
 #include "map_reader.h"
-#include "route.h"
+#include "run.h"
 
 #include <string>
 
@@ -11,8 +11,8 @@ namespace trasa {
 // How many cells of the map's own lines still hold the route code.
 int unvisitedRouteCells(const Grid& grid, const MapInfo& map);
 
-// One sentence (UTF-8) on whether the trace reached its goal, and if not, where it stopped;
-// `unvisited` route cells are named when there are any.
-std::string routeReport(const MapInfo& map, const Trace& trace, int unvisited);
+// One sentence (UTF-8) on whether the run's trace reached its goal, and if not, where it stopped;
+// the route cells it left are named when there are any.
+std::string routeReport(const RunResult& run);
 
 } // namespace trasa

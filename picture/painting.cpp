@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace trasa {
+
 namespace {
 
 constexpr QRgb kMoneyGreen = qRgb(192, 220, 192);
@@ -20,12 +22,12 @@ constexpr std::array<CellColour, 256> colourTable() {
     const auto set = [&table](char code, QRgb rgb) {
         table[static_cast<unsigned char>(code)] = {rgb, true};
     };
-    set(trasa::code::Road, qRgb(0, 0, 255));
-    set(trasa::code::Route, qRgb(0, 0, 128));
-    set(trasa::code::Goal, qRgb(255, 0, 0));
-    set(trasa::code::Driven, qRgb(255, 255, 255));
-    set(trasa::code::GoalEntry, qRgb(255, 255, 0));
-    set(trasa::code::NoRoad, kMoneyGreen);
+    set(code::Road, qRgb(0, 0, 255));
+    set(code::Route, qRgb(0, 0, 128));
+    set(code::Goal, qRgb(255, 0, 0));
+    set(code::Driven, qRgb(255, 255, 255));
+    set(code::GoalEntry, qRgb(255, 255, 0));
+    set(code::NoRoad, kMoneyGreen);
     return table;
 }
 
@@ -33,8 +35,8 @@ constexpr std::array<CellColour, 256> kColours = colourTable();
 
 } // namespace
 
-void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
-    Q_ASSERT(width >= 0 && width <= trasa::kMaxIndex);
+void paintMap(const Grid& grid, int width, Canvas& canvas) {
+    Q_ASSERT(width >= 0 && width <= kMaxIndex);
     canvas.setBrushColor(kMoneyGreen);
     canvas.FillRect(0, 0, kPictureSize, kPictureSize);
     if (width == 0) {
@@ -64,12 +66,14 @@ void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
     }
 }
 
-std::optional<trasa::Position> cellAt(int width, QPoint pixel) {
+std::optional<Position> cellAt(int width, QPoint pixel) {
     if (width == 0 || pixel.x() < 0 || pixel.y() < 0)
         return std::nullopt;
     const int size = kPictureSize / width;
-    const trasa::Position cell{pixel.x() / size + 1, pixel.y() / size + 1};
+    const Position cell{pixel.x() / size + 1, pixel.y() / size + 1};
     if (cell.x > width || cell.y > width)
         return std::nullopt;
     return cell;
 }
+
+} // namespace trasa

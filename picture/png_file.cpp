@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace trasa {
+
 void savePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
@@ -12,3 +14,5 @@ void savePng(const QImage& image, const QString& path) {
                                      .toStdString());
     }
 }
+
+} // namespace trasa

@@ -16,6 +16,14 @@
 #include <memory>
 #include <sstream>
 
+using trasa::Application;
+using trasa::Form2;
+using trasa::kGoalNotReached;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+using trasa::runBatch;
+using trasa::usageText;
+
 namespace {
 
 QDir examplesDir() {
@@ -303,7 +311,7 @@ void TestBatch::exitStatus() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestBatch test;
     return QTest::qExec(&test, argc, argv);
 }

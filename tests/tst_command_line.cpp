@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+using trasa::CommandLine;
+using trasa::parseCommandLine;
+
 using Action = CommandLine::Action;
 
 class TestCommandLine : public QObject {

@@ -69,13 +69,10 @@ void TestExamples::examples() {
     trasa::Grid grid;
     RunRecorder run;
 
-    const trasa::MapInfo info = run.read(grid, toPath(map));
-    const trasa::Trace trace = run.trace(grid, info.start, files.path("a.txt"));
+    const trasa::RunResult result = run.run(grid, toPath(map), files.path("a.txt"));
 
     QCOMPARE(readBytes(files.path("a.txt")), readBytes(toPath(moves)));
-    QCOMPARE(QString::fromStdString(
-                 trasa::routeReport(info, trace, trasa::unvisitedRouteCells(grid, info))),
-             report);
+    QCOMPARE(QString::fromStdString(trasa::routeReport(result)), report);
 }
 
 QTEST_APPLESS_MAIN(TestExamples)

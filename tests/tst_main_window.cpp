@@ -38,6 +38,12 @@
 #include <memory>
 #include <string>
 
+using trasa::Application;
+using trasa::Form1;
+using trasa::Form2;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+
 namespace {
 
 // The first example map: a cut corner, four rows of four.
@@ -452,7 +458,8 @@ void TestMainWindow::memosShowTheirLastLines() {
     setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
 
-    for (QPlainTextEdit* memo : {form_->Memo1, form_->Memo2}) {
+    for (QPlainTextEdit* memo :
+         std::initializer_list<QPlainTextEdit*>{form_->Memo1, form_->Memo2}) {
         QVERIFY(memo->textCursor().atEnd());
         const QScrollBar* bar = memo->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -1120,7 +1127,8 @@ void TestMainWindow::returnPressesTheFocusedButton_data() {
     QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QDialog";
-    QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
+    QTest::newRow("Zobrazit graficky")
+        << "Button2" << int(Qt::Key_Return) << "trasa::PictureWindow";
 }
 
 void TestMainWindow::returnPressesTheFocusedButton() {
@@ -1165,7 +1173,7 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

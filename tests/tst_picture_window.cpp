@@ -18,6 +18,14 @@
 #include <QToolTip>
 #include <QWindow>
 
+using trasa::Application;
+using trasa::Canvas;
+using trasa::cellTip;
+using trasa::PaintedCells;
+using trasa::paintMap;
+using trasa::PictureWindow;
+using trasa::ZoomWindow;
+
 namespace {
 
 QColor background(const PictureWindow& form) {
@@ -573,7 +581,7 @@ void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestPictureWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -38,7 +38,7 @@ private slots:
     void traces();
     void gridEdge_data();
     void gridEdge();
-    void stepsIntoLeftoverCells();
+    void runIgnoresLeftoverCells();
     void sameMapTwice();
     void report_data();
     void report();
@@ -143,7 +143,8 @@ void TestRoute::gridEdge() {
         QCOMPARE(cells(grid, origin.y + r, origin.x, 6), after[r]);
 }
 
-void TestRoute::stepsIntoLeftoverCells() {
+// The run clears the grid, so an earlier map's cells play no part in the next run.
+void TestRoute::runIgnoresLeftoverCells() {
     QByteArrayList big(10, "XXXXXXXXXX");
     big[1] = "XXX:::CXXX";
     TempFiles files;
@@ -152,13 +153,19 @@ void TestRoute::stepsIntoLeftoverCells() {
     run.run(grid, files.write("big.txt", windowsText(big)), files.path("a.txt"));
     QCOMPARE(readBytes(files.path("a.txt")), QByteArray(""));
 
-    run.run(grid, files.write("small.txt", windowsText({"S::", "XXX", "XXX"})),
-            files.path("a.txt"));
+    const trasa::RunResult result = run.run(
+        grid, files.write("small.txt", windowsText({"S::", "XXX", "XXX"})), files.path("a.txt"));
 
-    QCOMPARE(readBytes(files.path("a.txt")),
-             QByteArray("1,0\r\n0,0\r\n0,-1\r\n0,1\r\n0,0\r\n0,0\r\n"));
-    QCOMPARE(cells(grid, 1, 1, 10), QByteArray("SNNXXXXXXX"));
-    QCOMPARE(cells(grid, 2, 1, 10), QByteArray("XXXNNNQXXX"));
+    QCOMPARE(readBytes(files.path("a.txt")), QByteArray("1,0\r\n0,0\r\n"));
+    QCOMPARE(result.trace.moves, 2);
+    QVERIFY(!result.trace.goalReached);
+    QCOMPARE(result.trace.end, (Position{3, 1}));
+    QCOMPARE(result.unvisited, 0);
+    QCOMPARE(wholeRow(grid, 1), freshRow("SNN"));
+    QCOMPARE(wholeRow(grid, 2), freshRow("XXX"));
+    QCOMPARE(wholeRow(grid, 3), freshRow("XXX"));
+    for (int y = 4; y <= trasa::kMaxIndex; ++y)
+        QCOMPARE(wholeRow(grid, y), freshRow(""));
 }
 
 void TestRoute::sameMapTwice() {
@@ -235,12 +242,14 @@ void TestRoute::report() {
         fillWith(grid, trasa::code::Route);
     RunRecorder run;
 
-    const trasa::MapInfo info = run.read(grid, files.write("map.txt", windowsText(map)));
-    const trasa::Trace trace = run.trace(grid, info.start, files.path("a.txt"));
+    // Read and traced on the grid as it is, with what it holds before.
+    trasa::RunResult result;
+    result.map = run.read(grid, files.write("map.txt", windowsText(map)));
+    result.trace = run.trace(grid, result.map.start, files.path("a.txt"));
+    result.unvisited = trasa::unvisitedRouteCells(grid, result.map);
 
-    QCOMPARE(trace.moves, run.moves.size());
-    const int unvisited = trasa::unvisitedRouteCells(grid, info);
-    QCOMPARE(QString::fromStdString(trasa::routeReport(info, trace, unvisited)), report);
+    QCOMPARE(result.trace.moves, run.moves.size());
+    QCOMPARE(QString::fromStdString(trasa::routeReport(result)), report);
 }
 
 QTEST_APPLESS_MAIN(TestRoute)

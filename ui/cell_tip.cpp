@@ -8,24 +8,26 @@
 
 #include <string_view>
 
+namespace trasa {
+
 namespace {
 
 // The legend's texts, and the start, which has no entry in the legend.
 QString meaning(char code) {
     switch (code) {
-    case trasa::code::NoRoad:
+    case code::NoRoad:
         return QStringLiteral("Není silnice");
-    case trasa::code::Road:
+    case code::Road:
         return QStringLiteral("Silnice");
-    case trasa::code::Route:
+    case code::Route:
         return QStringLiteral("Bezpečná a pomalá trasa");
-    case trasa::code::Start:
+    case code::Start:
         return QStringLiteral("Start");
-    case trasa::code::Goal:
+    case code::Goal:
         return QStringLiteral("Cíl");
-    case trasa::code::Driven:
+    case code::Driven:
         return QStringLiteral("Projetá trasa");
-    case trasa::code::GoalEntry:
+    case code::GoalEntry:
         return QStringLiteral("Místo vstupu do cíle");
     default:
         return {};
@@ -37,7 +39,7 @@ QString meaning(char code) {
 QString describe(char byte) {
     if (byte == '\0')
         return QStringLiteral("prázdná buňka");
-    const QString character = trasa::fromCp1250(std::string_view(&byte, 1));
+    const QString character = fromCp1250(std::string_view(&byte, 1));
     if (!character.front().isPrint() || character.front() == QChar::ReplacementCharacter)
         return QStringLiteral("bajt %1").arg(static_cast<unsigned char>(byte));
     QString text = u'„' + character + u'“';
@@ -64,3 +66,5 @@ void showCellTip(QWidget& widget, const QHelpEvent& event, const PaintedCells* p
     else
         QToolTip::showText(event.globalPos(), tip, &widget);
 }
+
+} // namespace trasa

@@ -8,9 +8,11 @@
 class QHelpEvent;
 class QWidget;
 
+namespace trasa {
+
 // The cells as a painting drew them: the grid at that moment and the width it was painted at.
 struct PaintedCells {
-    trasa::Grid grid;
+    Grid grid;
     int width = 0;
 };
 
@@ -21,3 +23,5 @@ QString cellTip(const PaintedCells& painted, QPoint pixel);
 // Answers a tooltip event of `widget` with the tip of the picture's pixel, or with none.
 void showCellTip(QWidget& widget, const QHelpEvent& event, const PaintedCells* painted,
                  QPoint pixel);
+
+} // namespace trasa

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace trasa {
+
 Circle::Circle(QWidget* parent) : QWidget(parent) {}
 
 void Circle::setBrushColor(const QColor& colour) {
@@ -20,3 +22,5 @@ void Circle::paintEvent(QPaintEvent* /*event*/) {
     painter.drawEllipse((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1,
                         diameter - 1);
 }
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace trasa {
+
 // A legend circle: the largest circle that fits the widget, centred, with a black 1-pixel
 // outline around the brush colour.
 class Circle : public QWidget {
@@ -21,3 +23,5 @@ protected:
 private:
     QColor brush_ = Qt::white;
 };
+
+} // namespace trasa

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace trasa {
+
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
     current_ = dialog.get();
@@ -27,3 +29,5 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
     lastConfirmed_ = dialog->selectedFiles().value(0);
     return QDir::toNativeSeparators(lastConfirmed_);
 }
+
+} // namespace trasa

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace trasa {
+
 // What a file dialog chooses, and how.
 struct FileDialogKind {
     QFileDialog::AcceptMode mode;
@@ -40,3 +42,5 @@ private:
     QString lastConfirmed_;
     QPointer<QFileDialog> current_;
 };
+
+} // namespace trasa

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace trasa {
+
 namespace {
 
 // The dropped file, when the drop brings addresses and the first names a local file.
@@ -50,3 +52,5 @@ bool FileDrop::eventFilter(QObject* /*watched*/, QEvent* event) {
         dropped_(*file);
     return true;
 }
+
+} // namespace trasa

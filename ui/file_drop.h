@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace trasa {
+
 // Takes a local file dropped anywhere on a window and hands it on; of several files the first
 // counts. Other drops of addresses are refused; plain text still goes where a control takes it.
 class FileDrop : public QObject {
@@ -20,3 +22,5 @@ protected:
 private:
     std::function<void(const QString&)> dropped_;
 };
+
+} // namespace trasa

@@ -15,6 +15,8 @@
 #include <array>
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 struct NamedColour {
@@ -115,3 +117,5 @@ bool FontDialog::run(QWidget* parent) {
     colourIndex_ = colours->currentIndex();
     return true;
 }
+
+} // namespace trasa

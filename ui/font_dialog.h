@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace trasa {
+
 // The font dialog: Qt's font chooser, which offers strike-out and underline, beside a choice of
 // the text colour, with OK and Cancel. It starts from its own font and colour, at first
 // "MS Sans Serif" at 8 points in the window text colour, and every confirmed choice replaces them.
@@ -28,3 +30,5 @@ private:
     int colourIndex_ = 0;
     QPointer<QDialog> current_;
 };
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QHelpEvent>
 #include <QPainter>
 
+namespace trasa {
+
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
 Canvas& ImageView::canvas() {
@@ -16,7 +18,7 @@ QImage ImageView::picture() const {
     return canvas_ ? canvas_->image() : QImage();
 }
 
-void ImageView::setPaintedCells(const trasa::Grid& grid, int width) {
+void ImageView::setPaintedCells(const Grid& grid, int width) {
     painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width});
 }
 
@@ -33,3 +35,5 @@ void ImageView::paintEvent(QPaintEvent* /*event*/) {
         QPainter(this).drawImage(0, 0, canvas_->image());
     }
 }
+
+} // namespace trasa

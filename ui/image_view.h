@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace trasa {
+
 // The image control: empty until its canvas is first asked for, then it shows the canvas's
 // bitmap unscaled at its top-left corner. Hovering over a painted cell tells what it holds.
 class ImageView : public QWidget {
@@ -23,7 +25,7 @@ public:
 
     // The grid as the picture now shows it, kept for the tooltips whatever happens to the grid
     // later.
-    void setPaintedCells(const trasa::Grid& grid, int width);
+    void setPaintedCells(const Grid& grid, int width);
     // None before the first painting.
     std::shared_ptr<const PaintedCells> paintedCells() const { return painted_; }
 
@@ -35,3 +37,5 @@ private:
     std::optional<Canvas> canvas_;
     std::shared_ptr<const PaintedCells> painted_;
 };
+
+} // namespace trasa

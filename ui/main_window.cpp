@@ -3,14 +3,12 @@
 #include "application.h"
 #include "file_drop.h"
 #include "file_names.h"
-#include "line_selection.h"
-#include "memo_lines.h"
-#include "overwrite_guard.h"
+#include "move_list.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
-#include "route.h"
 #include "route_report.h"
+#include "run.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -18,6 +16,8 @@
 #include <QPlainTextEdit>
 
 #include <string_view>
+
+namespace trasa {
 
 MainWindow* Form1 = nullptr;
 
@@ -48,7 +48,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     placeWindow(*this, {158, 145});
     new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
-    new LineSelection(*Memo2);
 
     connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
     connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
@@ -59,7 +58,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (FontDialog1.run(this)) {
             Memo1->setFont(FontDialog1.font());
             setTextColour(*Memo1, FontDialog1.colour());
@@ -68,39 +67,44 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
             edVstup->setText(*path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         Memo1->clear();
-        // Each run depends on its own map only.
-        mapa.clear();
-        const std::filesystem::path mapPath = toPath(edVstup->text());
-        const trasa::MapInfo map = nactiMapu(mapPath);
-        const std::filesystem::path movePath = toPath(edTXT->text());
-        trasa::refuseMapAsMoveFile(mapPath, movePath);
-        const trasa::Trace trace = projedTrasu(map.start, movePath);
-        nakresliMapu(map.width);
-        Form2->setRouteReport(QString::fromStdString(
-            trasa::routeReport(map, trace, trasa::unvisitedRouteCells(mapa, map))));
+        MemoLines listing(*Memo1, kListingLinesPerBlock);
+        MemoLines moves(*Memo2, kMoveLinesPerBlock);
+        const RunSinks sinks{
+            .listing = [&listing](std::string_view line) { listing.add(line); },
+            .dimensions =
+                [this](int width, int rows) {
+                    setCaption(*lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
+                },
+            .beforeTrace = {},
+            .moves = [&moves](std::string_view line) { moves.add(line); },
+        };
+        const RunResult run =
+            runStart(mapa, {toPath(edVstup->text()), toPath(edTXT->text())}, sinks);
+        nakresliMapu(run.map.width);
+        Form2->setRouteReport(QString::fromStdString(routeReport(run)));
         Form2->exec();
     });
 }
 
 void MainWindow::btKonecClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] { close(); });
+    Application::runHandler([this] { close(); });
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    TApplication::runHandler([] { Form2->exec(); });
+    Application::runHandler([] { Form2->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = SaveDialog1.run(this))
             edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
     });
@@ -117,23 +121,10 @@ void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
     }
 }
 
-trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1, kListingLinesPerBlock);
-    return trasa::readMap(
-        mapa, path, [&listing](std::string_view line) { listing.add(line); },
-        [this](int width, int rows) {
-            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
-        });
-}
-
-trasa::Trace MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2, kMoveLinesPerBlock);
-    return trasa::traceRoute(mapa, start, path,
-                             [&moves](std::string_view line) { moves.add(line); });
-}
-
 void MainWindow::nakresliMapu(int W) {
     paintMap(mapa, W, Form2->Image1->canvas());
     Form2->Image1->setPaintedCells(mapa, W);
     Form2->Image1->update();
 }
+
+} // namespace trasa

@@ -3,14 +3,12 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
-#include "map_reader.h"
-#include "route.h"
 #include "ui_main_window.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <filesystem>
+namespace trasa {
 
 // The main window: the map listing, the paths of the map file and of the move file, the move list
 // and the Start run.
@@ -38,11 +36,11 @@ public:
     FileDialog SaveDialog1{{.mode = QFileDialog::AcceptSave, .nameFilter = kTextFiles}};
 
 private:
-    trasa::MapInfo nactiMapu(const std::filesystem::path& path);
-    trasa::Trace projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
 
-    trasa::Grid mapa;
+    Grid mapa;
 };
 
 extern MainWindow* Form1;
+
+} // namespace trasa

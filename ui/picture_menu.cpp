@@ -7,6 +7,8 @@
 
 #include <QEvent>
 
+namespace trasa {
+
 PictureMenu::PictureMenu(ImageView& view)
     : QObject(&view), view_(view), save_(new QAction(QStringLiteral("Uložit obrázek…"), this)),
       magnify_(new QAction(QStringLiteral("Zvětšit"), this)),
@@ -23,7 +25,7 @@ PictureMenu::PictureMenu(ImageView& view)
     view.setContextMenuPolicy(Qt::ActionsContextMenu);
     view.installEventFilter(this);
     connect(save_, &QAction::triggered, this,
-            [this] { TApplication::runHandler([this] { save(); }); });
+            [this] { Application::runHandler([this] { save(); }); });
     connect(magnify_, &QAction::triggered, this, [this] { magnify(); });
 }
 
@@ -48,3 +50,5 @@ void PictureMenu::magnify() {
     ZoomWindow window(view_.picture(), view_.paintedCells(), view_.window());
     window.exec();
 }
+
+} // namespace trasa

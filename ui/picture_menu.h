@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+namespace trasa {
+
 // The context menu of the picture: "Uložit obrázek…" (also Ctrl+S) saves it as PNG, "Zvětšit"
 // magnifies it. Before the first painting there is no picture, and both are disabled.
 class PictureMenu : public QObject {
@@ -27,3 +29,5 @@ private:
     QAction* magnify_;
     FileDialog saveDialog_;
 };
+
+} // namespace trasa

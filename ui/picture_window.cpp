@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+namespace trasa {
+
 PictureWindow* Form2 = nullptr;
 
 PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
@@ -34,3 +36,5 @@ void PictureWindow::keyPressEvent(QKeyEvent* event) {
     else
         QDialog::keyPressEvent(event);
 }
+
+} // namespace trasa

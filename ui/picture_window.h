@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+namespace trasa {
+
 // The map picture window: the painted grid in Image1 beside the legend of its colours.
 class PictureWindow : public QDialog, public Ui::PictureWindow {
     Q_OBJECT
@@ -21,3 +23,5 @@ protected:
 };
 
 extern PictureWindow* Form2;
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+namespace trasa {
+
 namespace {
 
 class ReturnPressesButton : public QObject {
@@ -31,3 +33,5 @@ void letReturnPressButtons(QWidget& window) {
     for (QPushButton* button : window.findChildren<QPushButton*>())
         button->installEventFilter(filter);
 }
+
+} // namespace trasa

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWindow>
 
+namespace trasa {
+
 namespace {
 
 // The client size at which the frame has `outer` as its size, but never so small that the controls,
@@ -56,3 +58,5 @@ void fitLabelsToText(QWidget& window) {
             label->adjustSize();
     }
 }
+
+} // namespace trasa

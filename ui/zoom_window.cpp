@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace trasa {
+
 // The picture drawn pixel by pixel as squares; only the part that needs painting is drawn.
 class MagnifiedImage : public QWidget {
 public:
@@ -109,3 +111,5 @@ void ZoomWindow::showFactor() {
     image_->setFactor(factor_);
     setWindowTitle(QStringLiteral("Zvětšení %1×").arg(factor_));
 }
+
+} // namespace trasa

@@ -9,6 +9,9 @@
 #include <memory>
 
 class QScrollArea;
+
+namespace trasa {
+
 class MagnifiedImage;
 
 // A modal window that shows a picture magnified by a whole factor, each pixel a square of
@@ -41,3 +44,5 @@ private:
     int factor_ = kStartFactor;
     int wheelTurned_ = 0; // eighths of a degree not yet used, from touchpads' small steps
 };
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+namespace trasa {
+
 namespace {
 
 const QString kBatch = QStringLiteral("batch");
@@ -83,3 +85,5 @@ QString usageText() {
         "Návratový kód: 0 úspěch; 1 chyba při běhu (její text jde na standardní chybový\n"
         "výstup); 2 chybné použití.\n");
 }
+
+} // namespace trasa

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace trasa {
+
 // What the command line asks for.
 struct CommandLine {
     enum class Action { Windows, Batch, Help, Version, UsageError };
@@ -20,3 +22,5 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 // The usage and the options, for --help and after a usage error.
 QString usageText();
+
+} // namespace trasa

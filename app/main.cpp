@@ -10,6 +10,8 @@
 #include <iostream>
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 QStringList argumentsOf(int argc, char* argv[]) {
@@ -24,7 +26,7 @@ QString absolute(const QString& file) {
 }
 
 int showWindows(int argc, char* argv[], const CommandLine& line) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
@@ -36,10 +38,9 @@ int showWindows(int argc, char* argv[], const CommandLine& line) {
     return application.exec();
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    // Decided before any application object exists: the batch mode must not need a display.
+// The command line is read before any application object exists: the batch mode must not need a
+// display.
+int run(int argc, char* argv[]) {
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     switch (line.action) {
     case CommandLine::Action::Windows:
@@ -59,4 +60,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     return 2;
+}
+
+} // namespace
+
+} // namespace trasa
+
+int main(int argc, char* argv[]) {
+    return trasa::run(argc, argv);
 }
