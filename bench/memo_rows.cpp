@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
 
@@ -102,7 +103,7 @@ double typedKeys(QPlainTextEdit& memo, QTextCursor::MoveOperation where) {
 Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs) {
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.Memo2;
+    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     std::vector<double> times;
     std::optional<double> heapAfterFirst;
     for (int run = 1; run <= runs; ++run) {

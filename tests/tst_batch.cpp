@@ -1,6 +1,8 @@
 #include "application.h"
 #include "batch.h"
 #include "command_line.h"
+#include "controls.h"
+#include "image_view.h"
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
@@ -9,7 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +22,7 @@
 
 using trasa::Application;
 using trasa::Form2;
+using trasa::ImageView;
 using trasa::kGoalNotReached;
 using trasa::MainWindow;
 using trasa::PictureWindow;
@@ -54,19 +59,19 @@ WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) 
     MainWindow form;
     PictureWindow picture;
     Form2 = &picture;
-    form.edTXT->setText(movePath);
+    control<QLineEdit>(form, "edTXT")->setText(movePath);
     bool pictureShown = false;
     for (const QString& mapPath : mapPaths) {
-        form.edVstup->setText(mapPath);
+        control<QLineEdit>(form, "edVstup")->setText(mapPath);
         pictureShown = false;
-        clickWithModal(form.btStart,
+        clickWithModal(control<QPushButton>(form, "btStart"),
                        [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
     }
     Form2 = nullptr;
     if (!pictureShown)
         return {};
-    return {readFile(movePath), picture.Image1->canvas().image(), form.lbRozmer->text(),
-            picture.findChild<QLabel*>(QStringLiteral("lbTrasa"))->text()};
+    return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
+            control<QLabel>(form, "lbRozmer")->text(), control<QLabel>(picture, "lbTrasa")->text()};
 }
 
 // What the batch mode printed, wrote and saved.

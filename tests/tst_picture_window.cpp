@@ -1,5 +1,6 @@
 #include "application.h"
 #include "cell_tip.h"
+#include "controls.h"
 #include "modal.h"
 #include "painting.h"
 #include "picture_window.h"
@@ -8,7 +9,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +24,7 @@
 using trasa::Application;
 using trasa::Canvas;
 using trasa::cellTip;
+using trasa::ImageView;
 using trasa::PaintedCells;
 using trasa::paintMap;
 using trasa::PictureWindow;
@@ -39,11 +43,11 @@ void paintChequered(PictureWindow& form) {
         for (int x = 1; x <= 260; ++x)
             grid.set({x, y}, (x + y) % 2 == 0 ? '.' : 'X');
     }
-    paintMap(grid, 260, form.Image1->canvas());
+    paintMap(grid, 260, control<ImageView>(form, "Image1")->canvas());
 }
 
 QAction* menuEntry(const PictureWindow& form, const QString& text) {
-    for (QAction* action : form.Image1->actions()) {
+    for (QAction* action : control<ImageView>(form, "Image1")->actions()) {
         if (action->text() == text)
             return action;
     }
@@ -136,8 +140,8 @@ void TestPictureWindow::window() {
                                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                                      Qt::WindowFullscreenButtonHint);
     QVERIFY(form.rect().contains(form.childrenRect()));
-    QVERIFY(!form.Button1->autoDefault());
-    QVERIFY(!form.Button1->isDefault());
+    QVERIFY(!control<QPushButton>(form, "Button1")->autoDefault());
+    QVERIFY(!control<QPushButton>(form, "Button1")->isDefault());
 }
 
 void TestPictureWindow::controls_data() {
@@ -217,7 +221,7 @@ void TestPictureWindow::legend() {
 
 void TestPictureWindow::fonts() {
     PictureWindow form;
-    QList<QWidget*> texts{form.Button1};
+    QList<QWidget*> texts{control<QPushButton>(form, "Button1")};
     for (QLabel* label : form.findChildren<QLabel*>()) {
         texts << label;
     }
@@ -240,25 +244,23 @@ void TestPictureWindow::longestReportFitsUnderTheButton() {
     QVERIFY(report->wordWrap());
     QVERIFY(report->heightForWidth(report->width()) <= report->height());
     QVERIFY(form.rect().contains(report->geometry()));
-    for (const QWidget* other :
-         {static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Label1),
-          static_cast<QWidget*>(form.Image1)})
-        QVERIFY(!report->geometry().intersects(other->geometry()));
+    for (const char* other : {"Button1", "Label1", "Image1"})
+        QVERIFY(!report->geometry().intersects(control<QWidget>(form, other)->geometry()));
     QCOMPARE(form.childrenRect(), before);
 }
 
 void TestPictureWindow::pictureIsEmptyUntilPainted() {
     PictureWindow form;
-    const QImage shown = form.grab(form.Image1->geometry()).toImage();
+    const QImage shown = form.grab(control<ImageView>(form, "Image1")->geometry()).toImage();
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             QCOMPARE(shown.pixelColor(x, y), background(form));
         }
     }
 
-    Canvas& canvas = form.Image1->canvas();
+    Canvas& canvas = control<ImageView>(form, "Image1")->canvas();
     QCOMPARE(canvas.image().size(), QSize(600, 600));
-    QCOMPARE(&form.Image1->canvas(), &canvas);
+    QCOMPARE(&control<ImageView>(form, "Image1")->canvas(), &canvas);
 }
 
 void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
@@ -268,7 +270,7 @@ void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
     grid.set({2, 1}, '.');
     grid.set({1, 2}, '.');
     grid.set({2, 2}, ':');
-    paintMap(grid, 2, form.Image1->canvas());
+    paintMap(grid, 2, control<ImageView>(form, "Image1")->canvas());
 
     const QImage shown = form.grab().toImage();
     QCOMPARE(shown.pixelColor(9, 9), background(form));
@@ -296,12 +298,12 @@ void TestPictureWindow::closing() {
     PictureWindow form;
     QTimer::singleShot(0, &form, [&] {
         if (how == QStringLiteral("click")) {
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(form, "Button1"), Qt::LeftButton);
         } else if (how == QStringLiteral("return")) {
             // The only control that takes the focus has it once the window is active.
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            QCOMPARE(QApplication::focusWidget(), form.Button1);
-            QTest::keyClick(form.Button1, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), control<QPushButton>(form, "Button1"));
+            QTest::keyClick(control<QPushButton>(form, "Button1"), Qt::Key_Return);
         } else {
             form.windowHandle()->close();
         }
@@ -320,9 +322,9 @@ void TestPictureWindow::escapeKeepsTheWindowOpen() {
     PictureWindow form;
     bool openAfterEscape = false;
     QTimer::singleShot(0, &form, [&] {
-        QTest::keyClick(form.Button1, Qt::Key_Escape);
+        QTest::keyClick(control<QPushButton>(form, "Button1"), Qt::Key_Escape);
         openAfterEscape = form.isVisible();
-        form.Button1->click();
+        control<QPushButton>(form, "Button1")->click();
     });
     form.exec();
     QVERIFY(openAfterEscape);
@@ -330,7 +332,7 @@ void TestPictureWindow::escapeKeepsTheWindowOpen() {
 
 void TestPictureWindow::menuNeedsAPicture() {
     PictureWindow form;
-    QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(control<ImageView>(form, "Image1")->contextMenuPolicy(), Qt::ActionsContextMenu);
     showAndWait(form);
     QVERIFY(!saveEntry(form)->isEnabled());
     QVERIFY(!zoomEntry(form)->isEnabled());
@@ -385,7 +387,8 @@ void TestPictureWindow::savesThePictureAsPng() {
     const SaveDialogSeen first = saveAs(open, dir.filePath(typed));
     QCOMPARE(first.filters, QStringList(QStringLiteral("obrázky PNG (*.png)")));
     const QImage loaded(dir.filePath(saved), "PNG");
-    QCOMPARE(loaded.convertToFormat(QImage::Format_RGB32), form.Image1->picture());
+    QCOMPARE(loaded.convertToFormat(QImage::Format_RGB32),
+             control<ImageView>(form, "Image1")->picture());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(saved));
 
     // The next time the dialog starts from the name confirmed.
@@ -420,7 +423,7 @@ void TestPictureWindow::magnifiesWithoutSmoothing() {
     PictureWindow form;
     paintChequered(form);
     showAndWait(form);
-    const QImage picture = form.Image1->picture();
+    const QImage picture = control<ImageView>(form, "Image1")->picture();
     withModal(
         [&form] { zoomEntry(form)->trigger(); },
         [&picture](QWidget* modal) {
@@ -547,7 +550,8 @@ void TestPictureWindow::cellTips() {
 void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
     PictureWindow form;
     showAndWait(form);
-    hover(form.Image1, QPoint(0, 0));
+    ImageView* image = control<ImageView>(form, "Image1");
+    hover(image, QPoint(0, 0));
     QCOMPARE(shownTip(), QString());
 
     form.hide();
@@ -555,13 +559,13 @@ void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
     for (int x = 1; x <= 7; ++x)
         grid.set({x, 1}, 'X');
     grid.set({3, 2}, 'Q');
-    paintMap(grid, 7, form.Image1->canvas());
-    form.Image1->setPaintedCells(grid, 7);
+    paintMap(grid, 7, image->canvas());
+    image->setPaintedCells(grid, 7);
     showAndWait(form);
     const QString goalEntry = QStringLiteral("Řádek 2, sloupec 3: „Q“ – Místo vstupu do cíle");
-    hover(form.Image1, QPoint(200, 100));
+    hover(image, QPoint(200, 100));
     QCOMPARE(shownTip(), goalEntry);
-    hover(form.Image1, QPoint(597, 100));
+    hover(image, QPoint(597, 100));
     QTRY_COMPARE(shownTip(), QString());
 
     bool magnified = false;
@@ -569,11 +573,11 @@ void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
               [&](QWidget* modal) {
                   auto* zoom = qobject_cast<ZoomWindow*>(modal);
                   QVERIFY(zoom);
-                  QWidget* image = zoom->findChild<QScrollArea*>()->widget();
+                  QWidget* magnifiedImage = zoom->findChild<QScrollArea*>()->widget();
                   const int f = zoom->factor();
-                  hover(image, QPoint(200 * f + f - 1, 100 * f));
+                  hover(magnifiedImage, QPoint(200 * f + f - 1, 100 * f));
                   QCOMPARE(shownTip(), goalEntry);
-                  hover(image, QPoint(597 * f, 100 * f));
+                  hover(magnifiedImage, QPoint(597 * f, 100 * f));
                   QTRY_COMPARE(shownTip(), QString());
                   magnified = true;
               });

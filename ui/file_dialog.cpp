@@ -9,7 +9,6 @@ namespace trasa {
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
-    current_ = dialog.get();
     dialog->setAcceptMode(kind_.mode);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !kind_.asksBeforeReplacing);

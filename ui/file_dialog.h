@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFileDialog>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -34,13 +33,9 @@ public:
     // As if `file` had been confirmed in the dialog.
     void confirm(const QString& file) { lastConfirmed_ = file; }
 
-    // The dialog of the use in progress; none between uses.
-    QFileDialog* current() const { return current_; }
-
 private:
     FileDialogKind kind_;
     QString lastConfirmed_;
-    QPointer<QFileDialog> current_;
 };
 
 } // namespace trasa

@@ -85,7 +85,6 @@ QColor FontDialog::colour() const {
 
 bool FontDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QDialog>(parent);
-    current_ = dialog.get();
     dialog->setWindowTitle(QStringLiteral("Písmo"));
 
     auto* fonts = new QFontDialog(drawnAs(font_), dialog.get());

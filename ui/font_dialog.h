@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
-#include <QPointer>
 #include <QWidget>
 
 namespace trasa {
@@ -22,13 +21,9 @@ public:
     const QFont& font() const { return font_; }
     QColor colour() const;
 
-    // The dialog of the use in progress; none between uses.
-    QDialog* current() const { return current_; }
-
 private:
     QFont font_;
     int colourIndex_ = 0;
-    QPointer<QDialog> current_;
 };
 
 } // namespace trasa

@@ -3,12 +3,14 @@
 #include "application.h"
 #include "file_drop.h"
 #include "file_names.h"
+#include "image_view.h"
 #include "move_list.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
 #include "route_report.h"
 #include "run.h"
+#include "ui_main_window.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -22,6 +24,10 @@ namespace trasa {
 MainWindow* Form1 = nullptr;
 
 namespace {
+
+QString textFiles() {
+    return QStringLiteral("textové soubory (*.txt)");
+}
 
 std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdU16String());
@@ -41,27 +47,33 @@ void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-    setupUi(this);
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()),
+      OpenDialog1({.mode = QFileDialog::AcceptOpen, .nameFilter = textFiles()}),
+      SaveDialog1({.mode = QFileDialog::AcceptSave, .nameFilter = textFiles()}) {
+    ui_->setupUi(this);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
     new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
 
-    connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
-    connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
-    connect(btStart, &QPushButton::clicked, this, [this] { btStartClick(btStart); });
-    connect(btKonec, &QPushButton::clicked, this, [this] { btKonecClick(btKonec); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(ui_->btFont, &QPushButton::clicked, this, [this] { btFontClick(ui_->btFont); });
+    connect(ui_->btJinaMapa, &QPushButton::clicked, this,
+            [this] { btJinaMapaClick(ui_->btJinaMapa); });
+    connect(ui_->btStart, &QPushButton::clicked, this, [this] { btStartClick(ui_->btStart); });
+    connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         if (FontDialog1.run(this)) {
-            Memo1->setFont(FontDialog1.font());
-            setTextColour(*Memo1, FontDialog1.colour());
+            ui_->Memo1->setFont(FontDialog1.font());
+            setTextColour(*ui_->Memo1, FontDialog1.colour());
         }
     });
 }
@@ -69,26 +81,26 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
-            edVstup->setText(*path);
+            ui_->edVstup->setText(*path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
-        Memo1->clear();
-        MemoLines listing(*Memo1, kListingLinesPerBlock);
-        MemoLines moves(*Memo2, kMoveLinesPerBlock);
+        ui_->Memo1->clear();
+        MemoLines listing(*ui_->Memo1, kListingLinesPerBlock);
+        MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock);
         const RunSinks sinks{
             .listing = [&listing](std::string_view line) { listing.add(line); },
             .dimensions =
                 [this](int width, int rows) {
-                    setCaption(*lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
+                    setCaption(*ui_->lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
                 },
             .beforeTrace = {},
             .moves = [&moves](std::string_view line) { moves.add(line); },
         };
         const RunResult run =
-            runStart(mapa, {toPath(edVstup->text()), toPath(edTXT->text())}, sinks);
+            runStart(mapa, {toPath(ui_->edVstup->text()), toPath(ui_->edTXT->text())}, sinks);
         nakresliMapu(run.map.width);
         Form2->setRouteReport(QString::fromStdString(routeReport(run)));
         Form2->exec();
@@ -106,25 +118,27 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     Application::runHandler([this] {
         if (const auto path = SaveDialog1.run(this))
-            edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
+            ui_->edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
     });
 }
 
 void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
     if (!mapFile.isEmpty()) {
         OpenDialog1.confirm(mapFile);
-        edVstup->setText(QDir::toNativeSeparators(mapFile));
+        ui_->edVstup->setText(QDir::toNativeSeparators(mapFile));
     }
     if (!moveFile.isEmpty()) {
         SaveDialog1.confirm(moveFile);
-        edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+        ui_->edTXT->setText(
+            withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
     }
 }
 
 void MainWindow::nakresliMapu(int W) {
-    paintMap(mapa, W, Form2->Image1->canvas());
-    Form2->Image1->setPaintedCells(mapa, W);
-    Form2->Image1->update();
+    ImageView& image = Form2->picture();
+    paintMap(mapa, W, image.canvas());
+    image.setPaintedCells(mapa, W);
+    image.update();
 }
 
 } // namespace trasa

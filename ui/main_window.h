@@ -3,22 +3,28 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
-#include "ui_main_window.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+
 namespace trasa {
 
-// The main window: the map listing, the paths of the map file and of the move file, the move list
-// and the Start run.
-class MainWindow : public QWidget, public Ui::MainWindow {
+// The main window "Form1": the map listing, the paths of the map file and of the move file, the
+// move list and the Start run. Its controls keep the names of the form it was drawn after: Memo1
+// is the map listing, Memo2 the move list (a MoveList), Button1 "Jiný soubor" chooses the move
+// file and Button2 shows the picture window again.
+class MainWindow : public QWidget {
     Q_OBJECT
-
-    static inline const QString kTextFiles = QStringLiteral("textové soubory (*.txt)");
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void btFontClick(QObject* Sender);
     void btJinaMapaClick(QObject* Sender);
@@ -31,13 +37,13 @@ public:
     // its file.
     void confirmFiles(const QString& mapFile, const QString& moveFile);
 
-    FileDialog OpenDialog1{{.mode = QFileDialog::AcceptOpen, .nameFilter = kTextFiles}};
-    FontDialog FontDialog1;
-    FileDialog SaveDialog1{{.mode = QFileDialog::AcceptSave, .nameFilter = kTextFiles}};
-
 private:
     void nakresliMapu(int W);
 
+    std::unique_ptr<Ui::MainWindow> ui_;
+    FileDialog OpenDialog1;
+    FontDialog FontDialog1;
+    FileDialog SaveDialog1;
     Grid mapa;
 };
 
