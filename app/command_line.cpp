@@ -77,13 +77,17 @@ QString usageText() {
         "\n"
         "Volby:\n"
         "  --batch              jeden běh bez oken a bez displeje: přečte MAPA, vypíše\n"
-        "                       rozměr mapy a zapíše tahy do souboru TAHY (přesně tohoto jména)\n"
+        "                       rozměr mapy, zapíše tahy do souboru TAHY (přesně tohoto jména)\n"
+        "                       a vypíše, zda trasa došla do cíle\n"
         "  --picture OBRÁZEK    s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
         "  -h, --help           vypíše tuto nápovědu\n"
         "  --version            vypíše verzi programu\n"
         "\n"
-        "Návratový kód: 0 úspěch; 1 chyba při běhu (její text jde na standardní chybový\n"
-        "výstup); 2 chybné použití.\n");
+        "Každý běh čte mapu znovu do prázdné mřížky.\n"
+        "\n"
+        "Návratový kód: 0 trasa došla do cíle; 1 chyba při běhu (její text jde na standardní\n"
+        "chybový výstup); 2 chybné použití; 3 běh proběhl a zapsal své soubory, ale trasa\n"
+        "do cíle nedošla.\n");
 }
 
 } // namespace trasa
