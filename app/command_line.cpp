@@ -7,11 +7,6 @@ namespace trasa {
 
 namespace {
 
-const QString kBatch = QStringLiteral("batch");
-const QString kPicture = QStringLiteral("picture");
-const QString kHelp = QStringLiteral("help");
-const QString kVersion = QStringLiteral("version");
-
 CommandLine usageError(const QString& error) {
     CommandLine line;
     line.action = CommandLine::Action::UsageError;
@@ -22,13 +17,13 @@ CommandLine usageError(const QString& error) {
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
+    const QCommandLineOption batchOption(QStringLiteral("batch"));
+    const QCommandLineOption pictureOption(QStringLiteral("picture"), QString(),
+                                           QStringLiteral("OBRÁZEK"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringLiteral("version"));
     QCommandLineParser parser;
-    parser.addOptions({
-        QCommandLineOption(kBatch),
-        QCommandLineOption(kPicture, QString(), QStringLiteral("OBRÁZEK")),
-        QCommandLineOption(QStringList{QStringLiteral("h"), kHelp}),
-        QCommandLineOption(kVersion),
-    });
+    parser.addOptions({batchOption, pictureOption, helpOption, versionOption});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return usageError(unknown.isEmpty()
@@ -37,25 +32,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
 
     CommandLine line;
-    if (parser.isSet(kHelp)) {
+    if (parser.isSet(helpOption)) {
         line.action = CommandLine::Action::Help;
         return line;
     }
-    if (parser.isSet(kVersion)) {
+    if (parser.isSet(versionOption)) {
         line.action = CommandLine::Action::Version;
         return line;
     }
 
     const QStringList files = parser.positionalArguments();
-    const bool batch = parser.isSet(kBatch);
+    const bool batch = parser.isSet(batchOption);
     if (batch && files.size() != 2)
         return usageError(QStringLiteral("--batch potřebuje soubor mapy a soubor s trasou"));
     if (!batch && files.size() > 2)
         return usageError(QStringLiteral("Nejvýše dva soubory: mapa a soubor s trasou"));
-    if (!batch && parser.isSet(kPicture))
+    if (!batch && parser.isSet(pictureOption))
         return usageError(QStringLiteral("--picture patří jen k --batch"));
-    line.picture = parser.value(kPicture);
-    if (files.contains(QString()) || (parser.isSet(kPicture) && line.picture.isEmpty()))
+    line.picture = parser.value(pictureOption);
+    if (files.contains(QString()) || (parser.isSet(pictureOption) && line.picture.isEmpty()))
         return usageError(QStringLiteral("Název souboru nesmí být prázdný"));
 
     line.action = batch ? CommandLine::Action::Batch : CommandLine::Action::Windows;

@@ -9,8 +9,11 @@ namespace trasa {
 Circle::Circle(QWidget* parent) : QWidget(parent) {}
 
 void Circle::setBrushColor(const QColor& colour) {
+    if (colour == brush_)
+        return;
     brush_ = colour;
     update();
+    emit brushColorChanged(colour);
 }
 
 void Circle::paintEvent(QPaintEvent* /*event*/) {

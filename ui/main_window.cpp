@@ -56,7 +56,7 @@ MainWindow::MainWindow(QWidget* parent)
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
-    new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
+    installFileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
 
     connect(ui_->btFont, &QPushButton::clicked, this, [this] { btFontClick(ui_->btFont); });
     connect(ui_->btJinaMapa, &QPushButton::clicked, this,

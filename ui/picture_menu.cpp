@@ -1,13 +1,38 @@
 #include "picture_menu.h"
 
 #include "application.h"
+#include "file_dialog.h"
 #include "file_names.h"
 #include "png_file.h"
 #include "zoom_window.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QObject>
+#include <QString>
 
 namespace trasa {
+
+namespace {
+
+class PictureMenu : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PictureMenu(ImageView& view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void save();
+    void magnify();
+
+    ImageView& view_;
+    QAction* save_;
+    QAction* magnify_;
+    FileDialog saveDialog_;
+};
 
 PictureMenu::PictureMenu(ImageView& view)
     : QObject(&view), view_(view), save_(new QAction(QStringLiteral("Uložit obrázek…"), this)),
@@ -51,4 +76,12 @@ void PictureMenu::magnify() {
     window.exec();
 }
 
+} // namespace
+
+void installPictureMenu(ImageView& view) {
+    new PictureMenu(view); // owned by the view
+}
+
 } // namespace trasa
+
+#include "picture_menu.moc"

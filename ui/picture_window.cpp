@@ -19,7 +19,7 @@ PictureWindow::PictureWindow(QWidget* parent)
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});
-    new PictureMenu(*ui_->Image1);
+    installPictureMenu(*ui_->Image1);
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
 }
 

@@ -8,6 +8,8 @@ namespace trasa {
 namespace {
 
 class ReturnPressesButton : public QObject {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -35,3 +37,5 @@ void letReturnPressButtons(QWidget& window) {
 }
 
 } // namespace trasa
+
+#include "return_key.moc"

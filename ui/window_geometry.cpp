@@ -20,6 +20,8 @@ QSize clientSizeFor(const QWidget& window, QSize outer) {
 // Where the window system tells the frame only once the window is shown (X11 with a window
 // manager), corrects the size when the frame first becomes known.
 class FrameWatcher : public QObject {
+    Q_OBJECT
+
 public:
     FrameWatcher(QWidget& window, QSize outer)
         : QObject(&window), outer_(outer), margins_(window.windowHandle()->frameMargins()) {}
@@ -60,3 +62,5 @@ void fitLabelsToText(QWidget& window) {
 }
 
 } // namespace trasa
+
+#include "window_geometry.moc"

@@ -16,6 +16,8 @@ namespace trasa {
 
 // The picture drawn pixel by pixel as squares; only the part that needs painting is drawn.
 class MagnifiedImage : public QWidget {
+    Q_OBJECT
+
 public:
     MagnifiedImage(const QImage& picture, std::shared_ptr<const PaintedCells> cells)
         : picture_(picture), cells_(std::move(cells)) {}
@@ -79,12 +81,12 @@ void ZoomWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool ZoomWindow::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool ZoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Wheel)
-        return false;
+        return QDialog::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (!wheel->modifiers().testFlag(Qt::ControlModifier))
-        return false;
+        return QDialog::eventFilter(watched, event);
     constexpr int kNotch = 120;
     wheelTurned_ += wheel->angleDelta().y();
     const int steps = wheelTurned_ / kNotch;
@@ -113,3 +115,5 @@ void ZoomWindow::showFactor() {
 }
 
 } // namespace trasa
+
+#include "zoom_window.moc"
