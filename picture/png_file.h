@@ -5,8 +5,9 @@
 
 namespace trasa {
 
-// Writes the image as a PNG file, replacing one of the same name. The file appears only when it is
-// complete: a failure leaves whatever was there before and throws.
+// Writes the image as a PNG file, replacing one of the same name only once the new one is
+// complete, as every output file is (see trasa::OutputFile). A failure leaves whatever was there
+// before and throws.
 void savePng(const QImage& image, const QString& path);
 
 } // namespace trasa

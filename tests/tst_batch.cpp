@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "test_maps.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using trasa::Application;
 using trasa::Form2;
@@ -97,6 +106,21 @@ bool reached(const QString& report) {
     return report.contains(QStringLiteral("cíl dosažen."));
 }
 
+// The program as started from a file manager or a script: no display at all.
+void startWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+}
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 class TestBatch : public QObject {
@@ -108,6 +132,9 @@ private slots:
     void laterRunDependsOnItsMapOnly();
     void exitStatus_data();
     void exitStatus();
+    void pictureIsNeverTheMoveFile_data();
+    void pictureIsNeverTheMoveFile();
+    void racingRunsLeaveOneWholeFile();
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -243,7 +270,15 @@ void TestBatch::exitStatus_data() {
         << old << false;
     QTest::newRow("picture folder missing")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
-        << "Obrázek se nepodařilo uložit: " << exampleMoves << false;
+        << "Obrázek se nepodařilo uložit: " +
+               QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + ".\n"
+        << exampleMoves << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("picture is a FIFO")
+        << QStringList{"--batch", example, "tahy.txt", "--picture", "roura.png"} << 1 << dims
+        << "Obrázek se nepodařilo uložit: File access denied.\n"
+        << exampleMoves << false;
+#endif
     QTest::newRow("picture is the map")
         << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.txt"} << 1 << smallDims
         << pictureRefused << old << false;
@@ -284,14 +319,13 @@ void TestBatch::exitStatus() {
     const QByteArray old("old");
     for (const char* name : {"tahy.txt", "obr.png", "obrázek.png"})
         writeFile(dir.filePath(QString::fromUtf8(name)), old);
+#ifdef Q_OS_UNIX
+    const std::filesystem::path fifo = dir.filePath(QStringLiteral("roura.png")).toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+    startWithoutDisplay(program, dir.path(), arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 
@@ -313,6 +347,87 @@ void TestBatch::exitStatus() {
             QCOMPARE(readFile(picture), old);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nic"))));
+#ifdef Q_OS_UNIX
+    QVERIFY(std::filesystem::is_fifo(fifo));
+#endif
+}
+
+// However the picture's name is spelled, it never names the move file, whether that exists yet
+// or not. "%1" stands for the run's folder.
+void TestBatch::pictureIsNeverTheMoveFile_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("movesExist");
+
+    for (const bool exists : {false, true}) {
+        const QString suffix =
+            exists ? QStringLiteral(", move file there") : QStringLiteral(", move file new");
+        for (const char* name : {"./n.txt", "sub/../n.txt", "%1/n.txt"})
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + suffix))
+                << QString::fromLatin1(name) << exists;
+    }
+    // Where the move file exists, this path names no file at all.
+    QTest::newRow("missing/../n.txt, move file new") << QStringLiteral("missing/../n.txt") << false;
+    QTest::newRow("hard link to the move file") << QStringLiteral("h.txt") << true;
+}
+
+void TestBatch::pictureIsNeverTheMoveFile() {
+    QFETCH(QString, picture);
+    QFETCH(bool, movesExist);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("mapa.txt")), "S::C\r\n");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString moves = dir.filePath(QStringLiteral("n.txt"));
+    if (movesExist)
+        writeFile(moves, "old");
+    if (picture == QLatin1String("h.txt"))
+        std::filesystem::create_hard_link(moves.toStdString(), dir.filePath(picture).toStdString());
+    const QStringList before = namesIn(dir.path());
+
+    QProcess program;
+    startWithoutDisplay(program, dir.path(),
+                        {"--batch", "mapa.txt", "n.txt", "--picture",
+                         QString(picture).replace(QLatin1String("%1"), dir.path())});
+    QVERIFY(program.waitForFinished(30000));
+
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
+    QCOMPARE(namesIn(dir.path()), before);
+    if (movesExist)
+        QCOMPARE(readFile(moves), QByteArray("old"));
+}
+
+// Programs that write one move file at the same time leave the whole file of one of them. The
+// serpentines have no goal, so every run that finishes ends with the status for that.
+void TestBatch::racingRunsLeaveOneWholeFile() {
+    constexpr int kRuns = 20;
+    QTemporaryDir dir;
+    std::set<QByteArray> expected;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString map = dir.filePath(QStringLiteral("mapa%1.txt").arg(run));
+        writeFile(map, serpentine(2 + run));
+        const QString alone = dir.filePath(QStringLiteral("samotny%1.txt").arg(run));
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(runBatch({map, alone, {}}, out, err), kGoalNotReached);
+        expected.insert(readFile(alone));
+    }
+    QCOMPARE(int(expected.size()), kRuns);
+    const QStringList before = namesIn(dir.path());
+
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int run = 0; run < kRuns; ++run) {
+        programs.push_back(std::make_unique<QProcess>());
+        startWithoutDisplay(*programs.back(), dir.path(),
+                            {"--batch", QStringLiteral("mapa%1.txt").arg(run), "spolecny.txt"});
+    }
+    for (const auto& program : programs) {
+        QVERIFY(program->waitForFinished(30000));
+        QCOMPARE(program->exitCode(), kGoalNotReached);
+    }
+
+    QVERIFY(expected.count(readFile(dir.filePath(QStringLiteral("spolecny.txt")))) == 1);
+    QCOMPARE(namesIn(dir.path()), before + QStringList{QStringLiteral("spolecny.txt")});
 }
 
 int main(int argc, char* argv[]) {

@@ -21,6 +21,9 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <cerrno>
+#include <system_error>
+
 using trasa::Application;
 using trasa::Canvas;
 using trasa::cellTip;
@@ -414,8 +417,9 @@ void TestPictureWindow::failedSaveIsReported() {
     });
     boxWatch.start(10);
     saveAs([&form] { saveEntry(form)->trigger(); }, dir.filePath(QStringLiteral("nic/obr.png")));
-    QVERIFY2(shown.startsWith(QStringLiteral("Obrázek se nepodařilo uložit: ")), qPrintable(shown));
-    QVERIFY(shown.endsWith(u'.'));
+    // In the system's own words.
+    QCOMPARE(shown, QStringLiteral("Obrázek se nepodařilo uložit: ") +
+                        QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + u'.');
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
