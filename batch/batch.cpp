@@ -11,15 +11,12 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace trasa {
 
 namespace {
-
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // The picture must not replace a file that the run reads or writes.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
@@ -29,40 +26,49 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-// Whether the route reached its goal.
-bool run(const BatchFiles& files, std::ostream& out) {
-    const auto ignore = [](std::string_view) {};
-    Grid grid;
-    const RunFiles runFiles{toPath(files.map), toPath(files.moves)};
-    const RunSinks sinks{
-        .listing = ignore,
-        .dimensions = [&out](int width,
-                             int rows) { out << dimensionsText(width, rows) << std::endl; },
-        .beforeTrace =
-            [&] {
-                if (!files.picture.isEmpty())
-                    refusePictureOverRunFiles(toPath(files.picture), runFiles.map, runFiles.moves);
-            },
-        .moves = ignore,
-    };
-    const RunResult result = runStart(grid, runFiles, sinks);
-    if (!files.picture.isEmpty()) {
-        // As Image1 starts: a bitmap of its size, not painted before.
-        Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, result.map.width, canvas);
-        savePng(canvas.image(), files.picture);
-    }
-    out << routeReport(result) << std::endl;
-    return result.trace.goalReached;
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 } // namespace
 
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
-        return run(files, out) ? 0 : kGoalNotReached;
+        const auto ignore = [](std::string_view) {};
+        Grid grid;
+        const bool withPicture = !files.picture.empty();
+        const RunSinks sinks{
+            .listing = ignore,
+            .dimensions =
+                [&out, &file, &files](int width, int rows) {
+                    out << dimensionsText(width, rows) << std::endl;
+                    file = &files.moves;
+                },
+            .beforeTrace =
+                [&] {
+                    if (withPicture) {
+                        file = &files.picture;
+                        refusePictureOverRunFiles(files.picture, files.map, files.moves);
+                        file = &files.moves;
+                    }
+                },
+            .moves = ignore,
+        };
+        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        if (withPicture) {
+            file = &files.picture;
+            // As Image1 starts: a bitmap of its size, not painted before.
+            Canvas canvas(QSize(kPictureSize, kPictureSize));
+            paintMap(grid, result.map.width, canvas);
+            savePng(canvas.image(), files.picture);
+        }
+        out << routeReport(result) << std::endl;
+        return result.trace.goalReached ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
-        err << errorText(error.what()) << std::endl;
+        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
         return 1;
     }
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QString>
-
+#include <filesystem>
 #include <ostream>
 
 namespace trasa {
 
 struct BatchFiles {
-    QString map;
-    QString moves;
-    QString picture; // empty: no picture
+    std::filesystem::path map;
+    std::filesystem::path moves;
+    std::filesystem::path picture; // empty: no picture
 };
 
 // The exit status of a run that wrote its files but made no goal step.
@@ -17,8 +16,9 @@ inline constexpr int kGoalNotReached = 3;
 
 // One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
 // `out`, traces the route into the move file, when asked saves the picture of a freshly started
-// program as PNG, and prints the route report. A failure goes to `err` in the words of the error
-// box. Returns the exit status: 0 when the route reached its goal, 1 on a failure, 3 otherwise.
+// program as PNG, and prints the route report. A failure goes to `err` as "trasa: <file>: <the
+// error box's text>". Returns the exit status: 0 when the route reached its goal, 1 on a failure,
+// 3 otherwise.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
 
 } // namespace trasa

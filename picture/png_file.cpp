@@ -6,9 +6,10 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string_view>
+
+namespace trasa {
 
 namespace {
 
@@ -30,14 +31,11 @@ QByteArray pngBytes(const QImage& image) {
 
 } // namespace
 
-namespace trasa {
-
-void savePng(const QImage& image, const QString& path) {
+void savePng(const QImage& image, const std::filesystem::path& path) {
     const QByteArray bytes = pngBytes(image);
     try {
-        trasa::writeFileBytes(std::filesystem::path(path.toStdU16String()),
-                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    } catch (const trasa::EInOutError& error) {
+        writeFileBytes(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const EInOutError& error) {
         // The system's own words where it has any, as the file dialogs show them.
         fail(error.reason().empty() ? QString::fromUtf8(error.what())
                                     : QString::fromLocal8Bit(error.reason()));

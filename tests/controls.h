@@ -5,8 +5,7 @@
 #include <QtGlobal>
 
 // The control of `window` with the object name `name`; a test cannot go on without it.
-template <typename Control>
-Control* control(const QObject& window, const char* name) {
+template <typename Control> Control* control(const QObject& window, const char* name) {
     auto* found = window.findChild<Control*>(QString::fromLatin1(name));
     if (!found)
         qFatal("%s has no control %s", qPrintable(window.objectName()), name);

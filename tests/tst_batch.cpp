@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "temp_files.h"
 #include "test_maps.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -42,6 +44,10 @@ namespace {
 
 QDir examplesDir() {
     return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
+}
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
 }
 
 QByteArray readFile(const QString& path) {
@@ -97,7 +103,7 @@ BatchRun runInBatch(const QString& mapPath, const QDir& dir) {
     std::ostringstream err;
     const QString moves = dir.filePath(QStringLiteral("davka.txt"));
     const QString picture = dir.filePath(QStringLiteral("davka.png"));
-    const int status = runBatch({mapPath, moves, picture}, out, err);
+    const int status = runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err);
     return {status, QString::fromStdString(out.str()), QString::fromStdString(err.str()),
             readFile(moves), QImage(picture, "PNG").convertToFormat(QImage::Format_RGB32)};
 }
@@ -135,6 +141,8 @@ private slots:
     void pictureIsNeverTheMoveFile_data();
     void pictureIsNeverTheMoveFile();
     void racingRunsLeaveOneWholeFile();
+    void namesThatAreNotTextOpenTheirFiles_data();
+    void namesThatAreNotTextOpenTheirFiles();
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -233,7 +241,7 @@ void TestBatch::exitStatus_data() {
     const QString smallDone = smallDims + QStringLiteral("Tahů: 3, cíl dosažen.\n");
     const QString usage = QStringLiteral("trasa: ");
     const QString pictureRefused =
-        QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+        QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
 
     QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
                              << 0 << exampleDone << QString() << exampleMoves << true;
@@ -254,37 +262,37 @@ void TestBatch::exitStatus_data() {
         << QString() << QByteArray() << false;
     QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
                                                 "obr.png"}
-                                 << 1 << QString() << "File not found.\n"
+                                 << 1 << QString() << "trasa: nic.txt: File not found.\n"
                                  << old << false;
     QTest::newRow("map too large")
         << QStringList{"--batch", "velka.txt", "tahy.txt", "--picture", "obr.png"} << 1 << QString()
-        << "Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
+        << "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
         << old << false;
     QTest::newRow("move file is the map")
         << QStringList{"--batch", "mapa.txt", "./mapa.txt", "--picture", "obr.png"} << 1
-        << smallDims << "Soubor s trasou nesmí být soubor mapy.\n"
+        << smallDims << "trasa: ./mapa.txt: Soubor s trasou nesmí být soubor mapy.\n"
         << old << false;
     QTest::newRow("move folder missing")
         << QStringList{"--batch", example, "nic/tahy.txt", "--picture", "obr.png"} << 1 << dims
-        << "Invalid filename.\n"
+        << "trasa: nic/tahy.txt: Invalid filename.\n"
         << old << false;
     QTest::newRow("picture folder missing")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
-        << "Obrázek se nepodařilo uložit: " +
+        << "trasa: nic/obr.png: Obrázek se nepodařilo uložit: " +
                QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + ".\n"
         << exampleMoves << false;
 #ifdef Q_OS_UNIX
     QTest::newRow("picture is a FIFO")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "roura.png"} << 1 << dims
-        << "Obrázek se nepodařilo uložit: File access denied.\n"
+        << "trasa: roura.png: Obrázek se nepodařilo uložit: File access denied.\n"
         << exampleMoves << false;
 #endif
     QTest::newRow("picture is the map")
         << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.txt"} << 1 << smallDims
-        << pictureRefused << old << false;
+        << "trasa: mapa.txt" + pictureRefused << old << false;
     QTest::newRow("picture is the move file")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "./tahy.txt"} << 1 << dims
-        << pictureRefused << old << false;
+        << "trasa: ./tahy.txt" + pictureRefused << old << false;
     QTest::newRow("one file") << QStringList{"--batch", example} << 2 << QString() << usage << old
                               << false;
     QTest::newRow("three files") << QStringList{"--batch", example, "tahy.txt", "x.txt"} << 2
@@ -383,15 +391,16 @@ void TestBatch::pictureIsNeverTheMoveFile() {
         std::filesystem::create_hard_link(moves.toStdString(), dir.filePath(picture).toStdString());
     const QStringList before = namesIn(dir.path());
 
+    const QString given = QString(picture).replace(QLatin1String("%1"), dir.path());
     QProcess program;
-    startWithoutDisplay(program, dir.path(),
-                        {"--batch", "mapa.txt", "n.txt", "--picture",
-                         QString(picture).replace(QLatin1String("%1"), dir.path())});
+    startWithoutDisplay(program, dir.path(), {"--batch", "mapa.txt", "n.txt", "--picture", given});
     QVERIFY(program.waitForFinished(30000));
 
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-             QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
+    QCOMPARE(
+        QString::fromUtf8(program.readAllStandardError()),
+        "trasa: " + given +
+            QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
     QCOMPARE(namesIn(dir.path()), before);
     if (movesExist)
         QCOMPARE(readFile(moves), QByteArray("old"));
@@ -409,7 +418,7 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
         const QString alone = dir.filePath(QStringLiteral("samotny%1.txt").arg(run));
         std::ostringstream out;
         std::ostringstream err;
-        QCOMPARE(runBatch({map, alone, {}}, out, err), kGoalNotReached);
+        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), kGoalNotReached);
         expected.insert(readFile(alone));
     }
     QCOMPARE(int(expected.size()), kRuns);
@@ -428,6 +437,68 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
 
     QVERIFY(expected.count(readFile(dir.filePath(QStringLiteral("spolecny.txt")))) == 1);
     QCOMPARE(namesIn(dir.path()), before + QStringList{QStringLiteral("spolecny.txt")});
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles_data() {
+    QTest::addColumn<bool>("program"); // the built program, or the batch run in this process
+    QTest::addColumn<bool>("mapExists");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("in the process") << false << true << QByteArray();
+    QTest::newRow("the program") << true << true << QByteArray();
+    // The name in the message is the very bytes given.
+    QTest::newRow("the program, map missing")
+        << true << false << QByteArray("trasa: mapa\xE9.txt: File not found.\n");
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles() {
+    QFETCH(bool, program);
+    QFETCH(bool, mapExists);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    const std::filesystem::path folder = toPath(dir.path());
+    const EmptiedAtEnd emptied(folder);
+    // Latin-1 "é": a byte that UTF-8 never has alone.
+    const std::string map = "mapa\xE9.txt";
+    const std::string moves = "tahy\xE9.txt";
+    const std::string picture = "obr\xE9.png";
+    if (mapExists)
+        std::ofstream(folder / map, std::ios::binary) << "S::C\r\n";
+
+    QByteArray shownErr;
+    if (program) {
+        // The names go to the program as bytes through the shell's printf.
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec \"$0\" --batch \"$(printf 'mapa\\351.txt')\" "
+                                    "\"$(printf 'tahy\\351.txt')\" --picture \"$(printf "
+                                    "'obr\\351.png')\" >/dev/null"),
+                     QStringLiteral(TRASA_PROGRAM)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), mapExists ? 0 : 1);
+        shownErr = shell.readAllStandardError();
+    } else {
+        std::ostringstream out;
+        std::ostringstream errors;
+        QCOMPARE(runBatch({folder / map, folder / moves, folder / picture}, out, errors), 0);
+        shownErr = QByteArray::fromStdString(errors.str());
+    }
+    QCOMPARE(shownErr, err);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    if (!mapExists) {
+        QCOMPARE(files, 0);
+        return;
+    }
+    // The files of those very names, and no others.
+    QCOMPARE(files, 3);
+    QCOMPARE(readBytes(folder / moves), QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
+    QCOMPARE(QImage::fromData(readBytes(folder / picture), "PNG").size(), QSize(600, 600));
 }
 
 int main(int argc, char* argv[]) {

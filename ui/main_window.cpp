@@ -29,10 +29,6 @@ QString textFiles() {
     return QStringLiteral("textové soubory (*.txt)");
 }
 
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
-
 // Labels are as large as their captions.
 void setCaption(QLabel& label, const QString& caption) {
     label.setText(caption);
@@ -56,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
-    installFileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
+    installFileDrop(*this, [this](const QString& file) { confirmFiles(toPath(file), {}); });
 
     connect(ui_->btFont, &QPushButton::clicked, this, [this] { btFontClick(ui_->btFont); });
     connect(ui_->btJinaMapa, &QPushButton::clicked, this,
@@ -81,7 +77,7 @@ void MainWindow::btFontClick(QObject* /*Sender*/) {
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
-            ui_->edVstup->setText(*path);
+            mapPath_.set(*ui_->edVstup, toPath(*path), *path);
     });
 }
 
@@ -100,7 +96,7 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
             .moves = [&moves](std::string_view line) { moves.add(line); },
         };
         const RunResult run =
-            runStart(mapa, {toPath(ui_->edVstup->text()), toPath(ui_->edTXT->text())}, sinks);
+            runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)}, sinks);
         nakresliMapu(run.map.width);
         Form2->setRouteReport(QString::fromStdString(routeReport(run)));
         Form2->exec();
@@ -117,20 +113,23 @@ void MainWindow::Button2Click(QObject* /*Sender*/) {
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
     Application::runHandler([this] {
-        if (const auto path = SaveDialog1.run(this))
-            ui_->edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
+        if (const auto path = SaveDialog1.run(this)) {
+            const std::filesystem::path file = withExtension(toPath(*path), ".txt");
+            movePath_.set(*ui_->edTXT, file, shownName(file));
+        }
     });
 }
 
-void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
-    if (!mapFile.isEmpty()) {
-        OpenDialog1.confirm(mapFile);
-        ui_->edVstup->setText(QDir::toNativeSeparators(mapFile));
+void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
+                              const std::filesystem::path& moveFile) {
+    if (!mapFile.empty()) {
+        OpenDialog1.confirm(shownName(mapFile));
+        mapPath_.set(*ui_->edVstup, mapFile, QDir::toNativeSeparators(shownName(mapFile)));
     }
-    if (!moveFile.isEmpty()) {
-        SaveDialog1.confirm(moveFile);
-        ui_->edTXT->setText(
-            withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+    if (!moveFile.empty()) {
+        SaveDialog1.confirm(shownName(moveFile));
+        const std::filesystem::path file = withExtension(moveFile, ".txt");
+        movePath_.set(*ui_->edTXT, file, QDir::toNativeSeparators(shownName(file)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
+#include "path_field.h"
 
 #include <QString>
 #include <QWidget>
@@ -33,9 +34,9 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
-    // As if the files had been confirmed in the open and in the save dialog; an empty name keeps
-    // its file.
-    void confirmFiles(const QString& mapFile, const QString& moveFile);
+    // As if the files had been confirmed in the open and in the save dialog; an empty path keeps
+    // its file. The paths are taken byte for byte, also where their names are not valid text.
+    void confirmFiles(const std::filesystem::path& mapFile, const std::filesystem::path& moveFile);
 
 private:
     void nakresliMapu(int W);
@@ -45,6 +46,8 @@ private:
     FontDialog FontDialog1;
     FileDialog SaveDialog1;
     Grid mapa;
+    PathField mapPath_;  // beside edVstup
+    PathField movePath_; // beside edTXT
 };
 
 extern MainWindow* Form1;

@@ -68,7 +68,7 @@ bool PictureMenu::eventFilter(QObject* /*watched*/, QEvent* event) {
 void PictureMenu::save() {
     const QImage picture = view_.picture();
     if (const auto file = saveDialog_.run(view_.window()))
-        savePng(picture, withExtension(*file, QStringLiteral(".png")));
+        savePng(picture, withExtension(toPath(*file), ".png"));
 }
 
 void PictureMenu::magnify() {
