@@ -231,12 +231,22 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     bool shownModally = false;
     QImage painted;
+    QString listingShown;
+    QString movesShown;
+    QString reportShown;
     clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
         shownModally = modal == Form2 && Form2->isVisible();
         painted = control<ImageView>(*Form2, "Image1")->canvas().image();
+        listingShown = control<QPlainTextEdit>(*form_, "Memo1")->toPlainText();
+        movesShown = control<QPlainTextEdit>(*form_, "Memo2")->toPlainText();
+        reportShown = control<QLabel>(*Form2, "lbTrasa")->text();
     });
     QVERIFY(shownModally);
     QVERIFY(!Form2->isVisible());
+    // While the picture is shown, the main window shows the run's listing and moves beside it.
+    QCOMPARE(listingShown, kCornerListing);
+    QCOMPARE(movesShown, kCornerMoves);
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."));
 
     // Cells of 150 pixels: the driven cell white, the cut corner navy, the goal entry yellow,
     // the start in the colours before it: money green inside the first painting's black pen.
