@@ -10,8 +10,16 @@
 #include <utility>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <io.h>
 #include <share.h>
+#include <string>
+#include <string_view>
 #else
 #include <unistd.h>
 #endif
@@ -24,32 +32,80 @@ namespace {
 enum class Kind { File, Device, Folder, Pipe, Other };
 
 #ifdef _WIN32
+// The C runtime keeps the system's code of its last failed call in _doserrno, but only for
+// failures that come from the system; it is cleared before each call so that a stale code is never
+// taken for a new one.
+int systemCode() {
+    return static_cast<int>(_doserrno);
+}
+
+// A reserved device name (CON, AUX, COM1, "aux.txt" on most versions ...) as the system resolves
+// it: such a name opens the device, and reading a console or a port waits for input. NUL reads as
+// empty and is taken.
+bool isWaitingDevice(const std::filesystem::path& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return false;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return false;
+    full.resize(length);
+    const std::wstring_view devicePrefix = L"\\\\.\\";
+    if (!full.starts_with(devicePrefix))
+        return false;
+    const wchar_t* const device = full.c_str() + devicePrefix.size();
+    return std::wcschr(device, L'\\') == nullptr && _wcsicmp(device, L"NUL") != 0;
+}
+
+// Others may read the file while it is open, but never write to it.
 int systemOpenRead(const std::filesystem::path& path) {
+    _doserrno = 0;
+    if (isWaitingDevice(path)) {
+        _doserrno = ERROR_ACCESS_DENIED;
+        return -1;
+    }
     int fd = -1;
     errno = _wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
     return fd;
 }
 // Not truncated here: only what turns out to be a plain file is emptied.
 int systemCreate(const std::filesystem::path& path) {
+    _doserrno = 0;
     int fd = -1;
-    errno = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYRW,
+    errno = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYWR,
                       _S_IREAD | _S_IWRITE);
     return fd;
 }
 int systemTruncate(int fd) {
+    _doserrno = 0;
     errno = _chsize_s(fd, 0);
     return errno == 0 ? 0 : -1;
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
+    _doserrno = 0;
     return _read(fd, buffer, static_cast<unsigned>(size));
 }
+// The runtime's _write reports a full disk as EINVAL without the system's code.
 long systemWrite(int fd, const char* data, std::size_t size) {
-    return _write(fd, data, static_cast<unsigned>(size));
+    _doserrno = 0;
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1)
+        return -1;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    DWORD written = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(handle), data, chunk, &written, nullptr)) {
+        _doserrno = GetLastError();
+        return -1;
+    }
+    return static_cast<long>(written);
 }
 int systemClose(int fd) {
+    _doserrno = 0;
     return _close(fd);
 }
 std::optional<Kind> systemKind(int fd) {
+    _doserrno = 0;
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
         return std::nullopt;
@@ -67,6 +123,11 @@ std::optional<Kind> systemKind(int fd) {
     }
 }
 #else
+// POSIX calls give errno only.
+int systemCode() {
+    return 0;
+}
+
 // O_NONBLOCK keeps the opening of a FIFO from waiting for its other end; the flag is cleared at
 // once, so reading and writing wait as usual. A terminal never becomes the program's own.
 int systemOpen(const std::filesystem::path& path, int flags) {
@@ -184,20 +245,29 @@ int windowsCode(int error, const std::filesystem::path& path) {
     }
 }
 
-[[noreturn]] void raise(int error, const std::filesystem::path& path = {}) {
-    throw EInOutError(windowsCode(error, path));
+constexpr int kAccessDenied = 5;
+constexpr int kDiskFull = 112;
+
+[[noreturn]] void raise(int code) {
+    throw EInOutError(code);
+}
+
+// The code of the call that just failed: the system's own where it gives one.
+[[noreturn]] void raiseFailure(const std::filesystem::path& path = {}) {
+    const int code = systemCode();
+    raise(code != 0 ? code : windowsCode(errno, path));
 }
 
 int opened(int fd, const std::filesystem::path& path) {
     if (fd < 0)
-        raise(errno, path);
+        raiseFailure(path);
     return fd;
 }
 
 Kind kindOf(int fd) {
     const std::optional<Kind> kind = systemKind(fd);
     if (!kind)
-        raise(errno);
+        raiseFailure();
     return *kind;
 }
 
@@ -208,7 +278,7 @@ OsFile OsFile::openForReading(const std::filesystem::path& path) {
     // Reading a pipe would hold the program up until some other program writes to it.
     const Kind kind = kindOf(file.handle_);
     if (kind == Kind::Folder || kind == Kind::Pipe)
-        raise(EACCES);
+        raise(kAccessDenied);
     return file;
 }
 
@@ -218,12 +288,12 @@ OsFile OsFile::createForWriting(const std::filesystem::path& path) {
     switch (kindOf(file.handle_)) {
     case Kind::File:
         if (systemTruncate(file.handle_) != 0)
-            raise(errno);
+            raiseFailure();
         return file;
     case Kind::Device:
         return file;
     default:
-        raise(EACCES);
+        raise(kAccessDenied);
     }
 }
 
@@ -246,7 +316,7 @@ OsFile::~OsFile() {
 std::size_t OsFile::read(char* buffer, std::size_t size) {
     const long n = systemRead(handle_, buffer, size);
     if (n < 0)
-        raise(errno);
+        raiseFailure();
     return static_cast<std::size_t>(n);
 }
 
@@ -254,9 +324,9 @@ void OsFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const long n = systemWrite(handle_, data, size);
         if (n < 0)
-            raise(errno);
+            raiseFailure();
         if (n == 0)
-            raise(ENOSPC);
+            raise(kDiskFull);
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -265,7 +335,7 @@ void OsFile::write(const char* data, std::size_t size) {
 void OsFile::close() {
     const int fd = std::exchange(handle_, -1);
     if (systemClose(fd) != 0 && errno != EINTR)
-        raise(errno);
+        raiseFailure();
 }
 
 } // namespace trasa
