@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using trasa::Application;
+
 namespace {
 
 struct ErrorBox {
@@ -30,7 +32,7 @@ ErrorBox runHandlerReadingBox(const std::function<void()>& handler) {
         }
     });
     timer.start(0);
-    TApplication::runHandler(handler);
+    Application::runHandler(handler);
     return seen;
 }
 
@@ -70,7 +72,7 @@ void TestApplication::programTitleFromTheExecutable_data() {
 void TestApplication::programTitleFromTheExecutable() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::programTitle(path), title);
+    QCOMPARE(Application::programTitle(path), title);
 }
 
 void TestApplication::failingHandlerShowsTheErrorBox() {
@@ -112,7 +114,7 @@ void TestApplication::missingWindowsFontsHaveLookAlikes() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -4,11 +4,14 @@
 #include "open_files.h"
 #include "run_recorder.h"
 #include "temp_files.h"
+#include "test_maps.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 using trasa::EInOutError;
@@ -25,22 +28,6 @@ struct SmallMap {
     QList<std::pair<Position, char>> marks{
         {{2, 1}, 'N'}, {{3, 2}, 'N'}, {{3, 1}, 'N'}, {{4, 1}, 'Q'}};
 };
-
-// A route winding right and left through `routeRows` rows of 259 cells, without a goal.
-QByteArray serpentine(int routeRows) {
-    constexpr int width = 259;
-    QByteArrayList rows;
-    for (int r = 0; r < routeRows; ++r) {
-        if (r > 0) {
-            const bool atRight = r % 2 == 1;
-            rows.append(atRight ? QByteArray(width - 1, 'X') + ':'
-                                : ':' + QByteArray(width - 1, 'X'));
-        }
-        rows.append(QByteArray(width, ':'));
-    }
-    rows[0][0] = 'S';
-    return windowsText(rows);
-}
 
 // The code and message of the input/output error that `run` ends with; (0, "") when it succeeds.
 std::pair<int, QByteArray> ioFailure(const std::function<void()>& run) {
@@ -159,7 +146,9 @@ void TestFailures::failingOperation() {
     const SmallMap small;
     TempFiles files;
     const auto mapPath = files.write("map.txt", windowsText(small.rows));
-    const auto movePath = files.path("a.txt");
+    // A failed run leaves the move file of the run before.
+    const QByteArray before = "0,0\r\n";
+    const auto movePath = files.write("a.txt", before);
     Grid grid;
     RunRecorder run;
     CountingProbe probe(failAt);
@@ -185,12 +174,10 @@ void TestFailures::failingOperation() {
         expected.set(cell, mark);
     for (int y = 0; y <= 3; ++y)
         QCOMPARE(wholeRow(grid, y), wholeRow(expected, y));
-    const QByteArray written = windowsText(small.moves.first(moves));
-    const QByteArray moveFile = readBytes(movePath);
-    if (completes)
-        QCOMPARE(moveFile, written);
-    else
-        QVERIFY2(written.startsWith(moveFile), moveFile.constData());
+    QCOMPARE(readBytes(movePath), completes ? windowsText(small.moves) : before);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(files.path("")),
+                           std::filesystem::directory_iterator()),
+             2);
 
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");

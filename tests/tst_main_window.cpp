@@ -1,4 +1,5 @@
 #include "application.h"
+#include "controls.h"
 #include "cp1250.h"
 #include "io_error.h"
 #include "main_window.h"
@@ -6,6 +7,7 @@
 #include "modal.h"
 #include "picture_window.h"
 #include "route.h"
+#include "temp_files.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -14,11 +16,13 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +34,18 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+using trasa::Application;
+using trasa::Form1;
+using trasa::Form2;
+using trasa::ImageView;
+using trasa::MainWindow;
+using trasa::PictureWindow;
 
 namespace {
 
@@ -206,6 +218,8 @@ private slots:
     void filesGivenAtStartAreConfirmed();
     void droppedFileBecomesTheMap_data();
     void droppedFileBecomesTheMap();
+    void namesThatAreNotTextOpenTheirFiles_data();
+    void namesThatAreNotTextOpenTheirFiles();
 
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
@@ -259,13 +273,13 @@ QByteArray TestMainWindow::readFile(const QString& path) {
 }
 
 void TestMainWindow::setPaths(const QString& mapPath, const QString& movePath) {
-    form_->edVstup->setText(mapPath);
-    form_->edTXT->setText(movePath);
+    control<QLineEdit>(*form_, "edVstup")->setText(mapPath);
+    control<QLineEdit>(*form_, "edTXT")->setText(movePath);
 }
 
 QString TestMainWindow::clickStart() {
     QString shown;
-    clickWithModal(form_->btStart, [&shown](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btStart"), [&shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown = box->text();
             box->accept();
@@ -304,31 +318,35 @@ void TestMainWindow::decodesWindows1250() {
 void TestMainWindow::startsWithTheDesignedState() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form_->frameGeometry(), QRect(158, 145, 1088, 692));
-    QCOMPARE(form_->Memo1->toPlainText(), QString());
-    QCOMPARE(form_->Memo2->toPlainText(), QString());
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy :"));
-    QCOMPARE(form_->edVstup->text(), QStringLiteral("C:\\02\\mapa01.txt"));
-    QCOMPARE(form_->edTXT->text(), QStringLiteral("C:\\02\\a.txt"));
-    QVERIFY(!form_->edVstup->isEnabled());
-    QVERIFY(!form_->edTXT->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), form_->btFont);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), QString());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy :"));
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QStringLiteral("C:\\02\\mapa01.txt"));
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), QStringLiteral("C:\\02\\a.txt"));
+    QVERIFY(!control<QLineEdit>(*form_, "edVstup")->isEnabled());
+    QVERIFY(!control<QLineEdit>(*form_, "edTXT")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>(*form_, "btFont"));
 
-    const QFont listing = form_->Memo1->font();
+    const QFont listing = control<QPlainTextEdit>(*form_, "Memo1")->font();
     QCOMPARE(listing.family(), QStringLiteral("Courier"));
     QCOMPARE(listing.pointSize(), 10);
     QVERIFY(listing.bold());
     QCOMPARE(QFontInfo(listing).pixelSize(), 13);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             form_->btFont, form_->edVstup, form_->btJinaMapa, form_->btStart, form_->lbRozmer,
-             form_->lbPopisek, form_->btKonec, form_->lbPopisek2, form_->edTXT, form_->Button1,
-             form_->Button2}) {
-        QCOMPARE(control->font().family(), QStringLiteral("Comic Sans MS"));
-        QCOMPARE(control->font().pointSize(), 8);
-        QVERIFY(!control->font().bold());
-        QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             control<QPushButton>(*form_, "btFont"), control<QLineEdit>(*form_, "edVstup"),
+             control<QPushButton>(*form_, "btJinaMapa"), control<QPushButton>(*form_, "btStart"),
+             control<QLabel>(*form_, "lbRozmer"), control<QLabel>(*form_, "lbPopisek"),
+             control<QPushButton>(*form_, "btKonec"), control<QLabel>(*form_, "lbPopisek2"),
+             control<QLineEdit>(*form_, "edTXT"), control<QPushButton>(*form_, "Button1"),
+             control<QPushButton>(*form_, "Button2")}) {
+        QCOMPARE(widget->font().family(), QStringLiteral("Comic Sans MS"));
+        QCOMPARE(widget->font().pointSize(), 8);
+        QVERIFY(!widget->font().bold());
+        QCOMPARE(QFontInfo(widget->font()).pixelSize(), 11);
     }
-    QCOMPARE(form_->Memo2->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(QFontInfo(form_->Memo2->font()).pixelSize(), 11);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->font().family(),
+             QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(control<QPlainTextEdit>(*form_, "Memo2")->font()).pixelSize(), 11);
 }
 
 void TestMainWindow::controlsStandWhereDesigned_data() {
@@ -370,17 +388,19 @@ void TestMainWindow::controlsStandWhereDesigned() {
 }
 
 void TestMainWindow::labelsFitTheirCaptions() {
-    QCOMPARE(form_->lbPopisek->pos(), QPoint(792, 93));
-    QCOMPARE(form_->lbRozmer->pos(), QPoint(792, 128));
-    QCOMPARE(form_->lbPopisek2->pos(), QPoint(792, 173));
-    for (QLabel* label : {form_->lbPopisek, form_->lbRozmer, form_->lbPopisek2})
+    QCOMPARE(control<QLabel>(*form_, "lbPopisek")->pos(), QPoint(792, 93));
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->pos(), QPoint(792, 128));
+    QCOMPARE(control<QLabel>(*form_, "lbPopisek2")->pos(), QPoint(792, 173));
+    for (QLabel* label : {control<QLabel>(*form_, "lbPopisek"), control<QLabel>(*form_, "lbRozmer"),
+                          control<QLabel>(*form_, "lbPopisek2")})
         QCOMPARE(label->size(), label->sizeHint());
 
     setPaths(writeFile(QStringLiteral("mapa.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
-    QCOMPARE(form_->lbRozmer->pos(), QPoint(792, 128));
-    QCOMPARE(form_->lbRozmer->size(), form_->lbRozmer->sizeHint());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->pos(), QPoint(792, 128));
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->size(),
+             control<QLabel>(*form_, "lbRozmer")->sizeHint());
 }
 
 void TestMainWindow::tabVisitsTheControlsInDesignedOrder() {
@@ -392,7 +412,7 @@ void TestMainWindow::tabVisitsTheControlsInDesignedOrder() {
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
-    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), QString());
 }
 
 void TestMainWindow::startRunListsTracesAndWrites() {
@@ -402,24 +422,26 @@ void TestMainWindow::startRunListsTracesAndWrites() {
 
     QCOMPARE(clickStart(), QString());
 
-    QCOMPARE(form_->Memo1->toPlainText(), kCornerListing);
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
-    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), kCornerMoves);
     QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
-    QCOMPARE(readFile(form_->edVstup->text()), kCorner);
-    QCOMPARE(form_->edTXT->text(), movePath);
+    QCOMPARE(readFile(control<QLineEdit>(*form_, "edVstup")->text()), kCorner);
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), movePath);
 }
 
 void TestMainWindow::secondRunListsOnlyItsMapButKeepsAllMoves() {
     const QString movePath = file(QStringLiteral("a.txt"));
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), movePath);
     QCOMPARE(clickStart(), QString());
-    form_->edVstup->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    control<QLineEdit>(*form_, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
     QCOMPARE(clickStart(), QString());
 
-    QCOMPARE(form_->Memo1->toPlainText(), kStraightListing);
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 5 x 1"));
-    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves + u'\n' + kStraightMoves);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kStraightListing);
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 5 x 1"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             kCornerMoves + u'\n' + kStraightMoves);
     QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
 }
 
@@ -432,24 +454,26 @@ void TestMainWindow::typedTextBeforeARun_data() {
 
 void TestMainWindow::typedTextBeforeARun() {
     QFETCH(QString, typed);
-    type(form_->Memo1, typed);
-    type(form_->Memo2, typed);
-    QCOMPARE(form_->Memo2->toPlainText(), typed);
+    type(control<QPlainTextEdit>(*form_, "Memo1"), typed);
+    type(control<QPlainTextEdit>(*form_, "Memo2"), typed);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), typed);
 
     setPaths(writeFile(QStringLiteral("mapa.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
 
-    QCOMPARE(form_->Memo1->toPlainText(), kCornerListing);
-    QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, kCornerMoves.split(u'\n')));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             appendedOneByOne(typed, kCornerMoves.split(u'\n')));
 }
 
 void TestMainWindow::memosShowTheirLastLines() {
-    type(form_->Memo2, QStringLiteral("poznamka"));
-    form_->Memo2->moveCursor(QTextCursor::Start);
+    type(control<QPlainTextEdit>(*form_, "Memo2"), QStringLiteral("poznamka"));
+    control<QPlainTextEdit>(*form_, "Memo2")->moveCursor(QTextCursor::Start);
     setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
 
-    for (QPlainTextEdit* memo : {form_->Memo1, form_->Memo2}) {
+    for (QPlainTextEdit* memo : std::initializer_list<QPlainTextEdit*>{
+             control<QPlainTextEdit>(*form_, "Memo1"), control<QPlainTextEdit>(*form_, "Memo2")}) {
         QVERIFY(memo->textCursor().atEnd());
         const QScrollBar* bar = memo->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -463,19 +487,21 @@ void TestMainWindow::listingLinesAreNeverBroken() {
     const QByteArray wide = QByteArray("S") + QByteArray(258, ':') + "C\r\n";
     setPaths(writeFile(QStringLiteral("wide.txt"), wide + QByteArray(260, 'X') + "\r\n"),
              file(QStringLiteral("a.txt")));
-    type(form_->Memo2, QString(200, u'w'));
+    type(control<QPlainTextEdit>(*form_, "Memo2"), QString(200, u'w'));
     QCOMPARE(clickStart(), QString());
 
-    QCOMPARE(form_->Memo1->blockCount(), 2);
-    for (QTextBlock block = form_->Memo1->document()->begin(); block.isValid();
-         block = block.next())
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->blockCount(), 2);
+    for (QTextBlock block = control<QPlainTextEdit>(*form_, "Memo1")->document()->begin();
+         block.isValid(); block = block.next())
         QCOMPARE(block.layout()->lineCount(), 1);
-    QVERIFY(form_->Memo1->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(control<QPlainTextEdit>(*form_, "Memo1")->horizontalScrollBar()->maximum() > 0);
     // Shown from the line numbers on, the last line in view.
-    QCOMPARE(form_->Memo1->horizontalScrollBar()->value(), 0);
-    QCOMPARE(form_->Memo1->verticalScrollBar()->value(),
-             form_->Memo1->verticalScrollBar()->maximum());
-    QVERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->horizontalScrollBar()->value(), 0);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->verticalScrollBar()->value(),
+             control<QPlainTextEdit>(*form_, "Memo1")->verticalScrollBar()->maximum());
+    QVERIFY(
+        control<QPlainTextEdit>(*form_, "Memo2")->document()->firstBlock().layout()->lineCount() >
+        1);
 }
 
 void TestMainWindow::moveListActsAsLinesAddedOneByOne_data() {
@@ -572,7 +598,7 @@ void TestMainWindow::moveListActsAsLinesAddedOneByOne_data() {
 // copied text, the same caret, selection and scroll steps, the same lines in view.
 void TestMainWindow::moveListActsAsLinesAddedOneByOne() {
     QFETCH(MemoAction, act);
-    QPlainTextEdit* memo = form_->Memo2;
+    QPlainTextEdit* memo = control<QPlainTextEdit>(*form_, "Memo2");
     QPlainTextEdit reference(form_.get());
     reference.setGeometry(memo->geometry().translated(-300, 0));
     reference.setFont(memo->font());
@@ -621,9 +647,9 @@ void TestMainWindow::mapWithoutLines() {
     const QString movePath = file(QStringLiteral("a.txt"));
     setPaths(writeFile(QStringLiteral("empty.txt"), QByteArray()), movePath);
     QCOMPARE(clickStart(), QString());
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 0 x 0"));
-    QCOMPARE(form_->Memo1->toPlainText(), QString());
-    QCOMPARE(form_->Memo2->toPlainText(), QString());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 0 x 0"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), QString());
     QCOMPARE(readFile(movePath), QByteArray());
 }
 
@@ -631,7 +657,8 @@ void TestMainWindow::listingShowsCentralEuropeanLetters() {
     setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\n\x8A\x8E\xE8\xF8\x9E\x9A\xEC\xF9\r\n"),
              file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
-    QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("3 S:C\n7 ŠŽčřžšěů"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(),
+             QStringLiteral("3 S:C\n7 ŠŽčřžšěů"));
 }
 
 void TestMainWindow::failedRunKeepsWhatWasDoneBefore_data() {
@@ -681,14 +708,16 @@ void TestMainWindow::failedRunKeepsWhatWasDoneBefore() {
     setPaths(file(mapName), file(moveName));
     QCOMPARE(clickStart(), error);
 
-    QCOMPARE(form_->Memo1->toPlainText(), mapRead ? kStraightListing : QString());
-    QCOMPARE(form_->lbRozmer->text(), mapRead ? QStringLiteral("Rozměr mapy : 5 x 1")
-                                              : QStringLiteral("Rozměr mapy : 4 x 4"));
-    QCOMPARE(form_->Memo2->toPlainText(), kCornerMoves);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(),
+             mapRead ? kStraightListing : QString());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(),
+             mapRead ? QStringLiteral("Rozměr mapy : 5 x 1")
+                     : QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), kCornerMoves);
     QCOMPARE(readFile(secondMap), kStraight);
     QCOMPARE(readFile(firstMoves), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
-    QCOMPARE(form_->edVstup->text(), file(mapName));
-    QCOMPARE(form_->edTXT->text(), file(moveName));
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), file(mapName));
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), file(moveName));
 }
 
 void TestMainWindow::fullDiskKeepsTheMovesWrittenBefore() {
@@ -715,11 +744,13 @@ void TestMainWindow::fullDiskKeepsTheMovesWrittenBefore() {
     QVERIFY(before.size() < all.size());
 
     const QString typed = QStringLiteral("poznamka");
-    type(form_->Memo2, typed);
+    type(control<QPlainTextEdit>(*form_, "Memo2"), typed);
     setPaths(mapPath, QStringLiteral("/dev/full"));
     QCOMPARE(clickStart(), QStringLiteral("I/O error 112."));
-    QCOMPARE(form_->Memo2->toPlainText(), appendedOneByOne(typed, before));
-    QCOMPARE(form_->lbRozmer->text(), QStringLiteral("Rozměr mapy : 259 x 259"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             appendedOneByOne(typed, before));
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(),
+             QStringLiteral("Rozměr mapy : 259 x 259"));
 #else
     QSKIP("needs /dev/full");
 #endif
@@ -727,26 +758,26 @@ void TestMainWindow::fullDiskKeepsTheMovesWrittenBefore() {
 
 void TestMainWindow::openDialogChoosesTheMapFile() {
     const QString chosen = file(QStringLiteral("nová mapa.txt")); // need not exist
-    clickWithModal(form_->btJinaMapa, [this, &chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        QCOMPARE(dialog, form_->OpenDialog1.current());
+        QCOMPARE(dialog->parentWidget(), form_.get());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
     });
-    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(chosen));
 
     // A name typed and then cancelled is not where the dialog starts the next time.
-    clickWithModal(form_->btJinaMapa, [&chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [&chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QCOMPARE(dialog->selectedFiles(), QStringList(chosen));
         dialog->selectFile(chosen + QStringLiteral(".jina"));
         dialog->reject();
     });
-    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(chosen));
-    clickWithModal(form_->btJinaMapa, [&chosen](QWidget* modal) {
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(chosen));
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [&chosen](QWidget* modal) {
         QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(chosen));
     });
 
@@ -772,10 +803,10 @@ void TestMainWindow::saveDialogChoosesTheMoveFile() {
     QFETCH(QString, expected);
     const QString chosen = exists ? writeFile(name, "old") : file(name);
 
-    clickWithModal(form_->Button1, [this, &chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "Button1"), [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        QCOMPARE(dialog, form_->SaveDialog1.current());
+        QCOMPARE(dialog->parentWidget(), form_.get());
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         QCOMPARE(dialog->defaultSuffix(), QString());
@@ -783,7 +814,7 @@ void TestMainWindow::saveDialogChoosesTheMoveFile() {
         static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
     });
 
-    QCOMPARE(form_->edTXT->text(), QDir::toNativeSeparators(file(expected)));
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), QDir::toNativeSeparators(file(expected)));
     QCOMPARE(QFile::exists(chosen), exists);
     if (exists)
         QCOMPARE(readFile(chosen), QByteArray("old"));
@@ -791,12 +822,12 @@ void TestMainWindow::saveDialogChoosesTheMoveFile() {
 
 void TestMainWindow::saveDialogStartsFromTheLastChoice() {
     const QString chosen = file(QStringLiteral("moves"));
-    clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "Button1"), [&chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept(); // protected in QFileDialog
     });
-    clickWithModal(form_->Button1, [&chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "Button1"), [&chosen](QWidget* modal) {
         QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(chosen));
     });
 }
@@ -842,51 +873,54 @@ void TestMainWindow::fileDialogStartsCleanAtEveryUse() {
         QCOMPARE(dialog->directory().absolutePath(), folder);
         QCOMPARE(nameField(dialog), QStringLiteral("zvoleny.txt"));
     });
-    QVERIFY(!form_->OpenDialog1.current() && !form_->SaveDialog1.current());
+    QVERIFY(form_->findChildren<QFileDialog*>().isEmpty());
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == form_.get(), qPrintable(window->objectName()));
 }
 
 void TestMainWindow::fontDialogChangesTheListingOnly() {
-    const QFont memo2Font = form_->Memo2->font();
-    const QPalette memo2Palette = form_->Memo2->palette();
-    const QFont buttonFont = form_->btFont->font();
+    const QFont memo2Font = control<QPlainTextEdit>(*form_, "Memo2")->font();
+    const QPalette memo2Palette = control<QPlainTextEdit>(*form_, "Memo2")->palette();
+    const QFont buttonFont = control<QPushButton>(*form_, "btFont")->font();
     const QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
 
-    clickWithModal(form_->btFont, [this, &chosen, &windowText](QWidget* modal) {
-        QVERIFY(modal);
-        QCOMPARE(modal, form_->FontDialog1.current());
-        const QFont start = fontChooser(modal)->currentFont();
-        const QFont designed(QStringLiteral("MS Sans Serif"), 8);
-        QCOMPARE(QFontInfo(start).family(), QFontInfo(designed).family());
-        QCOMPARE(start.pointSize(), 8);
-        QVERIFY(!start.bold());
-        QVERIFY(fontChooser(modal)->testOption(QFontDialog::NoButtons));
+    clickWithModal(
+        control<QPushButton>(*form_, "btFont"), [this, &chosen, &windowText](QWidget* modal) {
+            QVERIFY(modal);
+            QCOMPARE(modal->parentWidget(), form_.get());
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Písmo"));
+            const QFont start = fontChooser(modal)->currentFont();
+            const QFont designed(QStringLiteral("MS Sans Serif"), 8);
+            QCOMPARE(QFontInfo(start).family(), QFontInfo(designed).family());
+            QCOMPARE(start.pointSize(), 8);
+            QVERIFY(!start.bold());
+            QVERIFY(fontChooser(modal)->testOption(QFontDialog::NoButtons));
 
-        // The window text colour first, then the sixteen standard colours.
-        QComboBox* colours = colourChoice(modal);
-        QCOMPARE(colours->count(), 17);
-        QCOMPARE(colours->currentIndex(), 0);
-        QCOMPARE(colours->itemIcon(0).pixmap(16, 12).toImage().pixelColor(8, 6), windowText);
-        QCOMPARE(colours->itemText(10), QStringLiteral("Červená"));
+            // The window text colour first, then the sixteen standard colours.
+            QComboBox* colours = colourChoice(modal);
+            QCOMPARE(colours->count(), 17);
+            QCOMPARE(colours->currentIndex(), 0);
+            QCOMPARE(colours->itemIcon(0).pixmap(16, 12).toImage().pixelColor(8, 6), windowText);
+            QCOMPARE(colours->itemText(10), QStringLiteral("Červená"));
 
-        fontChooser(modal)->setCurrentFont(chosen);
-        colours->setCurrentIndex(10);
-        confirm(modal);
-    });
+            fontChooser(modal)->setCurrentFont(chosen);
+            colours->setCurrentIndex(10);
+            confirm(modal);
+        });
 
-    QCOMPARE(form_->Memo1->font().family(), chosen.family());
-    QCOMPARE(form_->Memo1->font().pointSize(), 14);
-    QVERIFY(form_->Memo1->font().bold());
-    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), QColor(255, 0, 0));
-    QCOMPARE(form_->Memo2->font(), memo2Font);
-    QCOMPARE(form_->Memo2->palette(), memo2Palette);
-    QCOMPARE(form_->btFont->font(), buttonFont);
-    QVERIFY(!form_->FontDialog1.current());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->font().family(), chosen.family());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->font().pointSize(), 14);
+    QVERIFY(control<QPlainTextEdit>(*form_, "Memo1")->font().bold());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->palette().color(QPalette::Text),
+             QColor(255, 0, 0));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->font(), memo2Font);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->palette(), memo2Palette);
+    QCOMPARE(control<QPushButton>(*form_, "btFont")->font(), buttonFont);
+    QVERIFY(form_->findChildren<QDialog*>().isEmpty());
 
     // The next use starts from this choice; confirming the window text colour brings it back.
-    clickWithModal(form_->btFont, [this, &chosen](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [this, &chosen](QWidget* modal) {
         const QFont start = fontChooser(modal)->currentFont();
         QCOMPARE(start.family(), chosen.family());
         QCOMPARE(start.pointSize(), 14);
@@ -894,7 +928,7 @@ void TestMainWindow::fontDialogChangesTheListingOnly() {
         colourChoice(modal)->setCurrentIndex(0);
         confirm(modal);
     });
-    QCOMPARE(form_->Memo1->palette().color(QPalette::Text), windowText);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->palette().color(QPalette::Text), windowText);
 }
 
 void TestMainWindow::cancelledDialogChangesNothing_data() {
@@ -906,10 +940,10 @@ void TestMainWindow::cancelledDialogChangesNothing_data() {
 
 void TestMainWindow::cancelledDialogChangesNothing() {
     QFETCH(QString, button);
-    const QString mapPath = form_->edVstup->text();
-    const QString movePath = form_->edTXT->text();
-    const QFont listingFont = form_->Memo1->font();
-    const QPalette listingPalette = form_->Memo1->palette();
+    const QString mapPath = control<QLineEdit>(*form_, "edVstup")->text();
+    const QString movePath = control<QLineEdit>(*form_, "edTXT")->text();
+    const QFont listingFont = control<QPlainTextEdit>(*form_, "Memo1")->font();
+    const QPalette listingPalette = control<QPlainTextEdit>(*form_, "Memo1")->palette();
     bool opened = false;
 
     clickWithModal(form_->findChild<QPushButton*>(button), [this, &opened](QWidget* modal) {
@@ -924,15 +958,15 @@ void TestMainWindow::cancelledDialogChangesNothing() {
     });
 
     QVERIFY(opened);
-    QCOMPARE(form_->edVstup->text(), mapPath);
-    QCOMPARE(form_->edTXT->text(), movePath);
-    QCOMPARE(form_->Memo1->font(), listingFont);
-    QCOMPARE(form_->Memo1->palette(), listingPalette);
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), mapPath);
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), movePath);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->font(), listingFont);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->palette(), listingPalette);
     QVERIFY(!QFile::exists(file(QStringLiteral("jiny.txt"))));
 
     // The font dialog starts again from its designed font and colour.
     if (button == QStringLiteral("btFont")) {
-        clickWithModal(form_->btFont, [](QWidget* modal) {
+        clickWithModal(control<QPushButton>(*form_, "btFont"), [](QWidget* modal) {
             QCOMPARE(fontChooser(modal)->currentFont().pointSize(), 8);
             QCOMPARE(colourChoice(modal)->currentIndex(), 0);
         });
@@ -958,19 +992,59 @@ void TestMainWindow::filesGivenAtStartAreConfirmed() {
     QFETCH(QString, moves);
     QFETCH(QString, shownMoves);
     const QString movePath = moves.isEmpty() ? moves : file(moves);
-    form_->confirmFiles(file(map), movePath);
+    form_->confirmFiles(toPath(file(map)), toPath(movePath));
 
-    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
-    QCOMPARE(form_->edTXT->text(),
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(file(map)));
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(),
              moves.isEmpty() ? shownMoves : QDir::toNativeSeparators(file(shownMoves)));
-    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [this, &map](QWidget* modal) {
         QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
     });
     if (!moves.isEmpty()) {
-        clickWithModal(form_->Button1, [&movePath](QWidget* modal) {
+        clickWithModal(control<QPushButton>(*form_, "Button1"), [&movePath](QWidget* modal) {
             QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(movePath));
         });
     }
+}
+
+void TestMainWindow::namesThatAreNotTextOpenTheirFiles_data() {
+    QTest::addColumn<QByteArray>("map");     // in the test's folder
+    QTest::addColumn<QByteArray>("moves");   // as given
+    QTest::addColumn<QByteArray>("written"); // the move file's name
+    QTest::newRow("both names") << QByteArray("mapa\xE9.txt") << QByteArray("tahy\xE9.txt")
+                                << QByteArray("tahy\xE9.txt");
+    QTest::newRow("moves without extension")
+        << QByteArray("mapa.txt") << QByteArray("tahy\xE9") << QByteArray("tahy\xE9.txt");
+    QTest::newRow("in a folder") << QByteArray("slo\xE9ka/mapa.txt") << QByteArray("slo\xE9ka/t")
+                                 << QByteArray("slo\xE9ka/t.txt");
+}
+
+// Names given on the command line in bytes that are not UTF-8: the fields show replacement
+// characters, and the run still reads and writes the files of those very names.
+void TestMainWindow::namesThatAreNotTextOpenTheirFiles() {
+    QFETCH(QByteArray, map);
+    QFETCH(QByteArray, moves);
+    QFETCH(QByteArray, written);
+    const std::filesystem::path folder = toPath(dir_->path());
+    const EmptiedAtEnd emptied(folder);
+    const auto inFolder = [&folder](const QByteArray& name) {
+        return folder / std::filesystem::path(name.toStdString());
+    };
+    std::filesystem::create_directories(inFolder(map).parent_path());
+    std::ofstream(inFolder(map), std::ios::binary) << kCorner.toStdString();
+
+    form_->confirmFiles(inFolder(map), inFolder(moves));
+    QVERIFY(control<QLineEdit>(*form_, "edVstup")->text().contains(QChar::ReplacementCharacter) ||
+            control<QLineEdit>(*form_, "edTXT")->text().contains(QChar::ReplacementCharacter));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(readBytes(inFolder(written)), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    // Nothing was written under a name of the replacement characters.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    QCOMPARE(files, 2);
 }
 
 void TestMainWindow::droppedFileBecomesTheMap_data() {
@@ -1007,7 +1081,7 @@ void TestMainWindow::droppedFileBecomesTheMap() {
 
     QWidget* widget = form_.get();
     if (target == QStringLiteral("Memo1"))
-        widget = form_->Memo1->viewport();
+        widget = control<QPlainTextEdit>(*form_, "Memo1")->viewport();
     else if (target != QStringLiteral("Form1"))
         widget = form_->findChild<QWidget*>(target);
     QMimeData data;
@@ -1015,7 +1089,7 @@ void TestMainWindow::droppedFileBecomesTheMap() {
     for (const QString& url : urls)
         addresses << (url.contains(u':') ? QUrl(url) : QUrl::fromLocalFile(file(url)));
     data.setUrls(addresses);
-    const QString shownBefore = form_->edVstup->text();
+    const QString shownBefore = control<QLineEdit>(*form_, "edVstup")->text();
     const QPoint centre = widget->rect().center();
     const auto possible = Qt::DropActions(actions);
 
@@ -1026,14 +1100,14 @@ void TestMainWindow::droppedFileBecomesTheMap() {
     QApplication::sendEvent(widget, &drop);
     QCOMPARE(drop.isAccepted(), !map.isEmpty());
 
-    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), QString());
     if (map.isEmpty()) {
-        QCOMPARE(form_->edVstup->text(), shownBefore);
+        QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), shownBefore);
         return;
     }
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
-    QCOMPARE(form_->edVstup->text(), QDir::toNativeSeparators(file(map)));
-    clickWithModal(form_->btJinaMapa, [this, &map](QWidget* modal) {
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(file(map)));
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [this, &map](QWidget* modal) {
         QCOMPARE(qobject_cast<QFileDialog*>(modal)->selectedFiles(), QStringList(file(map)));
     });
 }
@@ -1042,9 +1116,9 @@ void TestMainWindow::startRunEndsWithThePictureShownModally() {
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     bool shownModally = false;
     QImage painted;
-    clickWithModal(form_->btStart, [&](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
         shownModally = modal == Form2 && Form2->isVisible();
-        painted = Form2->Image1->canvas().image();
+        painted = control<ImageView>(*Form2, "Image1")->canvas().image();
     });
     QVERIFY(shownModally);
     QVERIFY(!Form2->isVisible());
@@ -1065,9 +1139,9 @@ void TestMainWindow::startRunEndsWithThePictureShownModally() {
 void TestMainWindow::pictureButtonShowsTheLastPainting() {
     // Before any run the picture area shows the window's background.
     QImage shown;
-    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
         if (modal == Form2)
-            shown = Form2->Image1->grab().toImage();
+            shown = control<ImageView>(*Form2, "Image1")->grab().toImage();
     });
     QVERIFY(!shown.isNull());
     const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
@@ -1076,15 +1150,15 @@ void TestMainWindow::pictureButtonShowsTheLastPainting() {
 
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
-    const QImage afterRun = Form2->Image1->canvas().image();
+    const QImage afterRun = control<ImageView>(*Form2, "Image1")->canvas().image();
 
     // A run that fails after reading another map neither paints nor shows the window.
     setPaths(writeFile(QStringLiteral("straight.txt"), kStraight),
              file(QStringLiteral("missing/a.txt")));
     QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
-    clickWithModal(form_->Button2, [&shown](QWidget* modal) {
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
         if (modal == Form2)
-            shown = Form2->Image1->canvas().image();
+            shown = control<ImageView>(*Form2, "Image1")->canvas().image();
     });
     QCOMPARE(shown, afterRun);
 }
@@ -1099,7 +1173,8 @@ void TestMainWindow::returnPressesTheFocusedButton_data() {
     QTest::newRow("Jiná mapa") << "btJinaMapa" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Jiný soubor") << "Button1" << int(Qt::Key_Return) << "QFileDialog";
     QTest::newRow("Změň font") << "btFont" << int(Qt::Key_Return) << "QDialog";
-    QTest::newRow("Zobrazit graficky") << "Button2" << int(Qt::Key_Return) << "PictureWindow";
+    QTest::newRow("Zobrazit graficky")
+        << "Button2" << int(Qt::Key_Return) << "trasa::PictureWindow";
 }
 
 void TestMainWindow::returnPressesTheFocusedButton() {
@@ -1129,10 +1204,10 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
     QFETCH(QString, how);
     QTimer::singleShot(0, form_.get(), [this, how] {
         if (how == QStringLiteral("click")) {
-            QTest::mouseClick(form_->btKonec, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*form_, "btKonec"), Qt::LeftButton);
         } else if (how == QStringLiteral("return")) {
-            form_->btKonec->setFocus();
-            QTest::keyClick(form_->btKonec, Qt::Key_Return);
+            control<QPushButton>(*form_, "btKonec")->setFocus();
+            QTest::keyClick(control<QPushButton>(*form_, "btKonec"), Qt::Key_Return);
         } else {
             form_->windowHandle()->close();
         }
@@ -1144,7 +1219,7 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

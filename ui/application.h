@@ -6,12 +6,14 @@
 #include <exception>
 #include <functional>
 
+namespace trasa {
+
 // The application object: the program title and the error box.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     // Shows the error box; the program goes on afterwards.
     void showException(const std::exception& error);
@@ -27,3 +29,5 @@ public:
 private:
     QString title_;
 };
+
+} // namespace trasa

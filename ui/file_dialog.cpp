@@ -5,9 +5,10 @@
 
 #include <memory>
 
+namespace trasa {
+
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
-    current_ = dialog.get();
     dialog->setAcceptMode(kind_.mode);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !kind_.asksBeforeReplacing);
@@ -27,3 +28,5 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
     lastConfirmed_ = dialog->selectedFiles().value(0);
     return QDir::toNativeSeparators(lastConfirmed_);
 }
+
+} // namespace trasa

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QFileDialog>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <utility>
+
+namespace trasa {
 
 // What a file dialog chooses, and how.
 struct FileDialogKind {
@@ -32,11 +33,9 @@ public:
     // As if `file` had been confirmed in the dialog.
     void confirm(const QString& file) { lastConfirmed_ = file; }
 
-    // The dialog of the use in progress; none between uses.
-    QFileDialog* current() const { return current_; }
-
 private:
     FileDialogKind kind_;
     QString lastConfirmed_;
-    QPointer<QFileDialog> current_;
 };
+
+} // namespace trasa

@@ -15,6 +15,8 @@
 #include <array>
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 struct NamedColour {
@@ -83,7 +85,6 @@ QColor FontDialog::colour() const {
 
 bool FontDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QDialog>(parent);
-    current_ = dialog.get();
     dialog->setWindowTitle(QStringLiteral("Písmo"));
 
     auto* fonts = new QFontDialog(drawnAs(font_), dialog.get());
@@ -115,3 +116,5 @@ bool FontDialog::run(QWidget* parent) {
     colourIndex_ = colours->currentIndex();
     return true;
 }
+
+} // namespace trasa

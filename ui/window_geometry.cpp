@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWindow>
 
+namespace trasa {
+
 namespace {
 
 // The client size at which the frame has `outer` as its size, but never so small that the controls,
@@ -18,6 +20,8 @@ QSize clientSizeFor(const QWidget& window, QSize outer) {
 // Where the window system tells the frame only once the window is shown (X11 with a window
 // manager), corrects the size when the frame first becomes known.
 class FrameWatcher : public QObject {
+    Q_OBJECT
+
 public:
     FrameWatcher(QWidget& window, QSize outer)
         : QObject(&window), outer_(outer), margins_(window.windowHandle()->frameMargins()) {}
@@ -54,3 +58,7 @@ void fitLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>())
         label->adjustSize();
 }
+
+} // namespace trasa
+
+#include "window_geometry.moc"

@@ -9,8 +9,7 @@
 
 #include "grid.h"
 #include "io_error.h"
-#include "map_reader.h"
-#include "route.h"
+#include "run.h"
 #include "text_file.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -108,13 +107,13 @@ std::string serpentine() {
     return map;
 }
 
-// One run as the Start button makes it: the dimensions when it succeeds, else the error text.
+// One Start run: the dimensions when it succeeds, else the error text.
 std::string run(const fs::path& map, const fs::path& moves) {
     try {
         const auto grid = std::make_unique<trasa::Grid>();
         const auto ignore = [](std::string_view) {};
-        const trasa::MapInfo info = trasa::readMap(*grid, map, ignore, [](int, int) {});
-        trasa::traceRoute(*grid, info.start, moves, ignore);
+        const trasa::MapInfo info =
+            trasa::runStart(*grid, {map, moves}, {ignore, [](int, int) {}, {}, ignore}).map;
         return std::to_string(info.width) + " x " + std::to_string(info.rows);
     } catch (const std::exception& error) {
         return trasa::errorText(error.what());
@@ -238,15 +237,22 @@ std::string runWhileHeld(const Context& c, bool mapHeld, DWORD access, DWORD sha
     return runSmall(c.folder / "map.txt", c.folder / "a.txt");
 }
 
-// What another program gets when it opens the file while the run has it open.
-std::string openedDuringRun(const Context& c, bool map, DWORD access) {
+// What another program gets when it opens the map while the run reads it.
+std::string openedDuringReading(const Context& c, DWORD access) {
     writeFile(c.folder / "map.txt", kSmallMap);
-    if (map) {
-        trasa::TextReader reader(c.folder / "map.txt");
-        return opening(c.folder / "map.txt", access, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    }
+    trasa::TextReader reader(c.folder / "map.txt");
+    return opening(c.folder / "map.txt", access, FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+// What another program reads in the move file while the moves are written and after them.
+std::string readDuringWriting(const Context& c) {
+    writeFile(c.folder / "a.txt", "old");
     trasa::TextWriter writer(c.folder / "a.txt");
-    return opening(c.folder / "a.txt", access, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    writer.writeLine("1,0");
+    const std::string during = readFile(c.folder / "a.txt");
+    writer.close();
+    const std::string after = readFile(c.folder / "a.txt");
+    return during + ", then " + (after == "1,0\r\n" ? "the moves" : after);
 }
 
 std::string readOnlyMoveFile(const Context& c) {
@@ -284,7 +290,9 @@ std::string fullDisk(const Context& c) {
         throw Skip{"no small drive given (tmpfs cannot be mounted here)"};
     writeFile(c.folder / "map.txt", serpentine());
     const fs::path moves = c.fullDisk / "a.txt";
-    std::string outcome = run(c.folder / "map.txt", moves);
+    writeFile(moves, "old");
+    const std::string outcome =
+        run(c.folder / "map.txt", moves) + ", the file holds " + readFile(moves);
     DeleteFileW(moves.c_str());
     return outcome;
 }
@@ -326,19 +334,18 @@ std::vector<Case> cases(const fs::path& examples) {
          [](auto& c) { return runWhileHeld(c, true, GENERIC_READ, FILE_SHARE_READ); }},
         {"map written by another program", "I/O error 32.",
          [all](auto& c) { return runWhileHeld(c, true, GENERIC_WRITE, all); }},
-        {"move file read by another program that shares writing", "4 x 2",
+        // The complete move file cannot take the place of a file that is open.
+        {"move file read by another program that shares writing", "File access denied.",
          [all](auto& c) { return runWhileHeld(c, false, GENERIC_READ, all); }},
         {"move file read by another program that shares only reading", "I/O error 32.",
          [](auto& c) { return runWhileHeld(c, false, GENERIC_READ, FILE_SHARE_READ); }},
         {"map being read: others may read it", "opens",
-         [](auto& c) { return openedDuringRun(c, true, GENERIC_READ); }},
+         [](auto& c) { return openedDuringReading(c, GENERIC_READ); }},
         {"map being read: others may not write it", "I/O error 32.",
-         [](auto& c) { return openedDuringRun(c, true, GENERIC_WRITE); }},
-        {"move file being written: others may read it", "opens",
-         [](auto& c) { return openedDuringRun(c, false, GENERIC_READ); }},
-        {"move file being written: others may not write it", "I/O error 32.",
-         [](auto& c) { return openedDuringRun(c, false, GENERIC_WRITE); }},
-        {"disk full while writing the moves", "I/O error 112.", fullDisk},
+         [](auto& c) { return openedDuringReading(c, GENERIC_WRITE); }},
+        {"move file being written: others read the old one until it is complete",
+         "old, then the moves", readDuringWriting},
+        {"disk full while writing the moves", "I/O error 112., the file holds old", fullDisk},
         {"NUL as the map", "0 x 0", [](auto& c) { return runSmall(L"NUL", c.folder / "a.txt"); }},
         {"nul.txt in a folder as the map", "0 x 0",
          [](auto& c) { return runSmall(c.folder / "nul.txt", c.folder / "a.txt"); }},
