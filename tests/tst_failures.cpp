@@ -58,10 +58,8 @@ private slots:
     void errorTextEndsInAFullStop();
     void failingOperation_data();
     void failingOperation();
-    void mapNotOpened_data();
-    void mapNotOpened();
-    void movesNotCreated_data();
-    void movesNotCreated();
+    void fileNotOpened_data();
+    void fileNotOpened();
     void diskFull_data();
     void diskFull();
 };
@@ -184,67 +182,52 @@ void TestFailures::failingOperation() {
     QCOMPARE(openFileCount(), openBefore);
 }
 
-void TestFailures::mapNotOpened_data() {
+void TestFailures::fileNotOpened_data() {
     QTest::addColumn<QString>("mapName");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("message");
-
-    QTest::newRow("missing file") << "none.txt" << 2 << QByteArray("File not found");
-    QTest::newRow("missing folder") << "none/map.txt" << 3 << QByteArray("Invalid filename");
-    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
-}
-
-void TestFailures::mapNotOpened() {
-    QFETCH(QString, mapName);
-    QFETCH(int, code);
-    QFETCH(QByteArray, message);
-    TempFiles files;
-    std::filesystem::create_directory(files.path("folder"));
-    Grid grid;
-    RunRecorder run;
-    const int openBefore = openFileCount();
-
-    QCOMPARE(
-        ioFailure([&] { run.run(grid, files.path(qPrintable(mapName)), files.path("a.txt")); }),
-        std::pair(code, message));
-
-    QVERIFY(run.listing.isEmpty());
-    QCOMPARE(run.dimensionsCalls, 0);
-    QVERIFY(!std::filesystem::exists(files.path("a.txt")));
-    if (openBefore < 0)
-        QSKIP("open files cannot be counted here");
-    QCOMPARE(openFileCount(), openBefore);
-}
-
-void TestFailures::movesNotCreated_data() {
     QTest::addColumn<QString>("moveName");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("message");
+    // Whether the map is read before the failure.
+    QTest::addColumn<bool>("mapRead");
 
-    QTest::newRow("missing folder") << "none/a.txt" << 3 << QByteArray("Invalid filename");
-    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
+    QTest::newRow("map: missing file") << "none.txt"
+                                       << "a.txt" << 2 << QByteArray("File not found") << false;
+    QTest::newRow("map: missing folder") << "none/map.txt"
+                                         << "a.txt" << 3 << QByteArray("Invalid filename") << false;
+    QTest::newRow("map: folder") << "folder"
+                                 << "a.txt" << 5 << QByteArray("File access denied") << false;
+    QTest::newRow("moves: missing folder")
+        << "map.txt"
+        << "none/a.txt" << 3 << QByteArray("Invalid filename") << true;
+    QTest::newRow("moves: folder") << "map.txt"
+                                   << "folder" << 5 << QByteArray("File access denied") << true;
 }
 
-void TestFailures::movesNotCreated() {
+void TestFailures::fileNotOpened() {
+    QFETCH(QString, mapName);
     QFETCH(QString, moveName);
     QFETCH(int, code);
     QFETCH(QByteArray, message);
+    QFETCH(bool, mapRead);
     TempFiles files;
     std::filesystem::create_directory(files.path("folder"));
     const SmallMap small;
-    const auto mapPath = files.write("map.txt", windowsText(small.rows));
+    files.write("map.txt", windowsText(small.rows));
     Grid grid;
     RunRecorder run;
     const int openBefore = openFileCount();
 
-    QCOMPARE(ioFailure([&] { run.run(grid, mapPath, files.path(qPrintable(moveName))); }),
+    QCOMPARE(ioFailure([&] {
+                 run.run(grid, files.path(qPrintable(mapName)), files.path(qPrintable(moveName)));
+             }),
              std::pair(code, message));
 
-    QCOMPARE(run.listing, small.listing);
-    QCOMPARE(run.dimensionsCalls, 1);
+    QCOMPARE(run.listing, mapRead ? small.listing : QByteArrayList());
+    QCOMPARE(run.dimensionsCalls, mapRead ? 1 : 0);
     QVERIFY(run.moves.isEmpty());
-    QCOMPARE(cells(grid, 1, 1, 5), small.rows[0] + '\0');
-    QCOMPARE(cells(grid, 2, 1, 5), small.rows[1] + '\0');
+    QCOMPARE(cells(grid, 1, 1, 5), mapRead ? small.rows[0] + '\0' : QByteArray(5, '\0'));
+    QCOMPARE(cells(grid, 2, 1, 5), mapRead ? small.rows[1] + '\0' : QByteArray(5, '\0'));
+    QVERIFY(!std::filesystem::exists(files.path("a.txt")));
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");
     QCOMPARE(openFileCount(), openBefore);

@@ -2,12 +2,19 @@
 #include "move_list.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include "application.h"
+#include "window_test.h"
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 using trasa::MemoLines;
@@ -210,5 +217,277 @@ void TestMoveList::tripleClickSelectsOneLine() {
              reference_->textCursor().selection().toPlainText());
 }
 
-QTEST_MAIN(TestMoveList)
+namespace {
+
+// Something a user does in a memo.
+using MemoAction = std::function<void(QPlainTextEdit*)>;
+
+void keys(QPlainTextEdit* memo, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {}) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(memo, key, modifiers);
+}
+
+void wheel(QPlainTextEdit* memo, int notches) {
+    const QPointF at(20, 20);
+    QWheelEvent event(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &event);
+}
+
+// A triple click at the height `from`, dragged through the heights `to` and let go at the last.
+void tripleClickAndDrag(QPlainTextEdit* memo, int from, std::initializer_list<int> to) {
+    QWidget* view = memo->viewport();
+    QPoint at(12, from);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    for (const int y : to) {
+        at = QPoint(30, y);
+        QTest::mouseMove(view, at);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+}
+
+// The lines in view, top to bottom: the position of each line's start, sampled in the middle of
+// every line height.
+QList<int> linesInView(QPlainTextEdit* memo) {
+    const int lineHeight = memo->cursorRect().height();
+    QList<int> starts;
+    for (int y = lineHeight / 2; y < memo->viewport()->height(); y += lineHeight) {
+        QTextCursor line = memo->cursorForPosition(QPoint(1, y));
+        line.movePosition(QTextCursor::StartOfLine);
+        starts << line.position();
+    }
+    return starts;
+}
+
+// Whether the memo's view has the pixels of the reference's. Qt draws the lines up to a pixel
+// lower when the top line lies inside a text block of several lines, so a view one pixel lower
+// counts as the same.
+bool looksTheSame(QPlainTextEdit* memo, QPlainTextEdit* reference) {
+    const QImage shown = memo->viewport()->grab().toImage();
+    const QImage expected = reference->viewport()->grab().toImage();
+    if (shown.size() != expected.size())
+        return false;
+    const int width = shown.width();
+    const int height = shown.height();
+    return shown == expected ||
+           shown.copy(0, 1, width, height - 1) == expected.copy(0, 0, width, height - 1);
+}
+
+QString copied(QPlainTextEdit* memo) {
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MemoAction)
+
+class TestMoveListInWindow : public QObject, protected WindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindows(); }
+    void cleanup() { closeWindows(); }
+
+    void memosShowTheirLastLines();
+    void listingLinesAreNeverBroken();
+    void moveListActsAsLinesAddedOneByOne_data();
+    void moveListActsAsLinesAddedOneByOne();
+};
+
+void TestMoveListInWindow::memosShowTheirLastLines() {
+    type(control<QPlainTextEdit>(*form_, "Memo2"), QStringLiteral("poznamka"));
+    control<QPlainTextEdit>(*form_, "Memo2")->moveCursor(QTextCursor::Start);
+    setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+
+    for (QPlainTextEdit* memo : std::initializer_list<QPlainTextEdit*>{
+             control<QPlainTextEdit>(*form_, "Memo1"), control<QPlainTextEdit>(*form_, "Memo2")}) {
+        QVERIFY(memo->textCursor().atEnd());
+        const QScrollBar* bar = memo->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+}
+
+// A wide map's listing lines stay whole and the listing scrolls sideways; the short move lines of
+// Memo2 still wrap where they must.
+
+// A wide map's listing lines stay whole and the listing scrolls sideways; the short move lines of
+// Memo2 still wrap where they must.
+void TestMoveListInWindow::listingLinesAreNeverBroken() {
+    const QByteArray wide = QByteArray("S") + QByteArray(258, ':') + "C\r\n";
+    setPaths(writeFile(QStringLiteral("wide.txt"), wide + QByteArray(260, 'X') + "\r\n"),
+             file(QStringLiteral("a.txt")));
+    type(control<QPlainTextEdit>(*form_, "Memo2"), QString(200, u'w'));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->blockCount(), 2);
+    for (QTextBlock block = control<QPlainTextEdit>(*form_, "Memo1")->document()->begin();
+         block.isValid(); block = block.next())
+        QCOMPARE(block.layout()->lineCount(), 1);
+    QVERIFY(control<QPlainTextEdit>(*form_, "Memo1")->horizontalScrollBar()->maximum() > 0);
+    // Shown from the line numbers on, the last line in view.
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->horizontalScrollBar()->value(), 0);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->verticalScrollBar()->value(),
+             control<QPlainTextEdit>(*form_, "Memo1")->verticalScrollBar()->maximum());
+    QVERIFY(
+        control<QPlainTextEdit>(*form_, "Memo2")->document()->firstBlock().layout()->lineCount() >
+        1);
+}
+
+void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne_data() {
+    QTest::addColumn<MemoAction>("act");
+    const auto none = [](QPlainTextEdit*) {};
+    QTest::newRow("view after the run") << MemoAction(none);
+    QTest::newRow("Ctrl+A") << MemoAction(
+        [](QPlainTextEdit* memo) { QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier); });
+    QTest::newRow("Up, Shift+Up, Shift+Home") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 70);
+        keys(memo, Qt::Key_Up, 5, Qt::ShiftModifier);
+        keys(memo, Qt::Key_Home, 1, Qt::ShiftModifier);
+    });
+    QTest::newRow("Ctrl+Home, Down, Shift+Down, Shift+End") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Home, 1, Qt::ControlModifier);
+        keys(memo, Qt::Key_Down, 66);
+        keys(memo, Qt::Key_Down, 3, Qt::ShiftModifier);
+        keys(memo, Qt::Key_End, 1, Qt::ShiftModifier);
+    });
+    QTest::newRow("Page Up, Page Down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_PageUp, 9);
+        keys(memo, Qt::Key_PageDown, 2);
+    });
+    QTest::newRow("Shift+Page Up") << MemoAction(
+        [](QPlainTextEdit* memo) { keys(memo, Qt::Key_PageUp, 2, Qt::ShiftModifier); });
+    QTest::newRow("wheel") << MemoAction([](QPlainTextEdit* memo) { wheel(memo, 7); });
+    QTest::newRow("scroll bar dragged") << MemoAction(
+        [](QPlainTextEdit* memo) { memo->verticalScrollBar()->setSliderPosition(1000); });
+    QTest::newRow("mouse selection") << MemoAction([](QPlainTextEdit* memo) {
+        QWidget* view = memo->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(12, 20));
+        QTest::mouseMove(view, QPoint(30, 120));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, 120));
+    });
+    QTest::newRow("triple click") << MemoAction(
+        [](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 50, {}); });
+    QTest::newRow("triple click, drag down")
+        << MemoAction([](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 20, {120}); });
+    QTest::newRow("Page Up, triple click, drag down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_PageUp, 9);
+        tripleClickAndDrag(memo, 20, {100});
+    });
+    QTest::newRow("triple click, drag up")
+        << MemoAction([](QPlainTextEdit* memo) { tripleClickAndDrag(memo, 150, {30}); });
+    QTest::newRow("triple click, drag above the view and back")
+        << MemoAction([](QPlainTextEdit* memo) {
+               tripleClickAndDrag(memo, 80, {-40, 60});
+           });
+    QTest::newRow("Page Up, triple click on the last line in view")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_PageUp, 9);
+               tripleClickAndDrag(memo, memo->viewport()->height() - 2, {});
+           });
+    QTest::newRow("Page Up, triple click, drag below the view")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_PageUp, 9);
+               tripleClickAndDrag(memo, 30, {memo->viewport()->height() + 40});
+           });
+    QTest::newRow("Ctrl+Right, Down") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 70);
+        keys(memo, Qt::Key_Right, 30, Qt::ControlModifier);
+        keys(memo, Qt::Key_Down, 1);
+    });
+    QTest::newRow("Ctrl+Shift+Left") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 3);
+        keys(memo, Qt::Key_Left, 30, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    QTest::newRow("Ctrl+Shift+Right, Ctrl+Left") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Home, 1, Qt::ControlModifier);
+        keys(memo, Qt::Key_Right, 12, Qt::ControlModifier | Qt::ShiftModifier);
+        keys(memo, Qt::Key_Left, 4, Qt::ControlModifier);
+    });
+    QTest::newRow("Ctrl+Backspace at a line start, Ctrl+Delete at a line end")
+        << MemoAction([](QPlainTextEdit* memo) {
+               keys(memo, Qt::Key_Up, 40);
+               keys(memo, Qt::Key_Home, 1);
+               keys(memo, Qt::Key_Backspace, 3, Qt::ControlModifier);
+               keys(memo, Qt::Key_End, 1);
+               keys(memo, Qt::Key_Delete, 3, Qt::ControlModifier);
+           });
+    QTest::newRow("typed at the end")
+        << MemoAction([](QPlainTextEdit* memo) { type(memo, QStringLiteral("\nkonec\n")); });
+    QTest::newRow("typed inside, then undone") << MemoAction([](QPlainTextEdit* memo) {
+        keys(memo, Qt::Key_Up, 100);
+        type(memo, QStringLiteral("x\ny"));
+        keys(memo, Qt::Key_Z, 1, Qt::ControlModifier);
+    });
+    QTest::newRow("both runs undone")
+        << MemoAction([](QPlainTextEdit* memo) { keys(memo, Qt::Key_Z, 2, Qt::ControlModifier); });
+}
+
+// Memo2 against a memo of the same size and font that holds the same text, each run's lines
+// appended as one block per line, the way lines used to be added: the same text and the same
+// copied text, the same caret, selection and scroll steps, the same lines in view.
+
+// Memo2 against a memo of the same size and font that holds the same text, each run's lines
+// appended as one block per line, the way lines used to be added: the same text and the same
+// copied text, the same caret, selection and scroll steps, the same lines in view.
+void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne() {
+    QFETCH(MemoAction, act);
+    QPlainTextEdit* memo = control<QPlainTextEdit>(*form_, "Memo2");
+    QPlainTextEdit reference(form_.get());
+    reference.setGeometry(memo->geometry().translated(-300, 0));
+    reference.setFont(memo->font());
+    reference.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
+    reference.setHorizontalScrollBarPolicy(memo->horizontalScrollBarPolicy());
+    reference.show();
+
+    const QString typed = QStringLiteral("poznamka");
+    type(memo, typed);
+    type(&reference, typed);
+    const QString movePath = file(QStringLiteral("a.txt"));
+    for (const QByteArray& map : {kCorner, windingMap()}) {
+        setPaths(writeFile(QStringLiteral("mapa.txt"), map), movePath);
+        QCOMPARE(clickStart(), QString());
+        QByteArray moves = readFile(movePath);
+        moves.chop(2);
+        reference.appendPlainText(QString::fromLatin1(moves.replace("\r\n", "\n")));
+        reference.moveCursor(QTextCursor::End);
+        reference.ensureCursorVisible();
+    }
+    QVERIFY(memo->document()->blockCount() < reference.blockCount() / 10);
+
+    act(memo);
+    act(&reference);
+
+    QCOMPARE(memo->toPlainText(), reference.toPlainText());
+    QCOMPARE(memo->textCursor().anchor(), reference.textCursor().anchor());
+    QCOMPARE(memo->textCursor().position(), reference.textCursor().position());
+    const QScrollBar* bar = memo->verticalScrollBar();
+    const QScrollBar* expectedBar = reference.verticalScrollBar();
+    QCOMPARE(bar->maximum(), expectedBar->maximum());
+    QCOMPARE(bar->pageStep(), expectedBar->pageStep());
+    QCOMPARE(bar->value(), expectedBar->value());
+    QCOMPARE(linesInView(memo), linesInView(&reference));
+    if (reference.textCursor().hasSelection()) {
+        const QString selection = copied(&reference);
+        QVERIFY(!selection.isEmpty());
+        QCOMPARE(copied(memo), selection);
+    } else {
+        // A selection looks a little different: no mark for the line end inside a block.
+        QVERIFY(looksTheSame(memo, &reference));
+    }
+}
+
+// Both the widget alone and the move list of the main window, which needs the application object
+// of the program.
+int main(int argc, char* argv[]) {
+    trasa::Application application(argc, argv);
+    TestMoveList alone;
+    TestMoveListInWindow inWindow;
+    const int aloneFailed = QTest::qExec(&alone, argc, argv);
+    return QTest::qExec(&inWindow, argc, argv) + aloneFailed;
+}
+
 #include "tst_move_list.moc"

@@ -94,6 +94,7 @@ class TestPictureWindow : public QObject {
 
 private slots:
     void window();
+    void returnWithoutAFocusedButtonPressesNone();
     void controls_data();
     void controls();
     void legend_data();
@@ -122,8 +123,20 @@ void TestPictureWindow::window() {
                                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                                      Qt::WindowFullscreenButtonHint);
     QVERIFY(form.rect().contains(form.childrenRect()));
-    QVERIFY(!control<QPushButton>(form, "Button1")->autoDefault());
-    QVERIFY(!control<QPushButton>(form, "Button1")->isDefault());
+}
+
+// No button is the default, so Return with no button focused leaves the window open.
+void TestPictureWindow::returnWithoutAFocusedButtonPressesNone() {
+    PictureWindow form;
+    bool openAfterReturn = false;
+    QTimer::singleShot(0, &form, [&] {
+        control<QPushButton>(form, "Button1")->clearFocus();
+        QTest::keyClick(&form, Qt::Key_Return);
+        openAfterReturn = form.isVisible();
+        control<QPushButton>(form, "Button1")->click();
+    });
+    form.exec();
+    QVERIFY(openAfterReturn);
 }
 
 void TestPictureWindow::controls_data() {
