@@ -395,7 +395,7 @@ void TestBatch::namesThatAreNotTextOpenTheirFiles() {
                     {QStringLiteral("-c"),
                      QStringLiteral("exec \"$0\" --batch \"$(printf 'mapa\\351.txt')\" "
                                     "\"$(printf 'tahy\\351.txt')\" --picture \"$(printf "
-                                    "'obr\\351.png')\" >/dev/null"),
+                                    "'obr\\351.png')\""),
                      QStringLiteral(TRASA_PROGRAM)});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(shell.exitCode(), mapExists ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "cp1250.h"
+#include "device_nodes.h"
 #include "io_error.h"
 #include "map_reader.h"
 #include "route.h"
@@ -188,6 +189,9 @@ void TestStartRun::failedRunKeepsWhatWasDoneBefore() {
 void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
 #ifdef Q_OS_LINUX
     const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
+    const std::filesystem::path full = makeDevice(toPath(file(QString())), "full", Device::Full);
+    if (full.empty())
+        QSKIP("no device nodes can be made here");
 
     // What the core hands out before the write fails, and what a complete run writes.
     QStringList before;
@@ -196,9 +200,9 @@ void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
         grid, toPath(mapPath), [](std::string_view) {}, [](int, int) {});
     const trasa::Grid fresh = grid;
     try {
-        trasa::traceRoute(grid, map.start, "/dev/full",
+        trasa::traceRoute(grid, map.start, full,
                           [&before](std::string_view line) { before << trasa::fromCp1250(line); });
-        QFAIL("writing to /dev/full did not fail");
+        QFAIL("writing to the full device did not fail");
     } catch (const trasa::EInOutError&) {
     }
     QStringList all;
@@ -210,14 +214,14 @@ void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
 
     const QString typed = QStringLiteral("poznamka");
     type(control<QPlainTextEdit>(*form_, "Memo2"), typed);
-    setPaths(mapPath, QStringLiteral("/dev/full"));
+    setPaths(mapPath, file(QStringLiteral("full")));
     QCOMPARE(clickStart(), QStringLiteral("I/O error 112."));
     QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
              appendedOneByOne(typed, before));
     QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(),
              QStringLiteral("Rozměr mapy : 259 x 259"));
 #else
-    QSKIP("needs /dev/full");
+    QSKIP("needs device nodes of Linux");
 #endif
 }
 
