@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "device_nodes.h"
 #include "display_check.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -215,8 +217,8 @@ void TestCommandLine::display() {
 void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");   // run in a folder holding mapa.txt
     QTest::addColumn<QStringList>("environment"); // NAME=value, on top of one without a display
-    QTest::addColumn<QString>("output");          // "pipe", "full": /dev/full, "closed": a pipe
-                                                  // nobody reads
+    QTest::addColumn<QString>("output");          // "pipe", "full": a full device, "closed": a
+                                                  // pipe nobody reads
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");      // a part of it; empty: nothing
@@ -252,7 +254,8 @@ void TestCommandLine::program_data() {
         << "trasa: standardní výstup: Broken pipe\n"
         << QByteArray();
     QTest::newRow("batch") << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList()
-                           << "pipe" << 0 << dims << QString() << moves;
+                           << "pipe" << 0 << dims + QStringLiteral("Tahů: 3, cíl dosažen.\n")
+                           << QString() << moves;
     // The run finishes its files before it reports the output.
     QTest::newRow("batch to a closed pipe")
         << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList() << "closed" << 1
@@ -289,7 +292,7 @@ void TestCommandLine::program_data() {
         << noDisplay << QByteArray("old");
 }
 
-// The built program, with its standard output on a pipe, on /dev/full or on a pipe whose reader
+// The built program, with its standard output on a pipe, on a full device or on a pipe whose reader
 // has gone.
 void TestCommandLine::program() {
     QFETCH(QStringList, arguments);
@@ -317,8 +320,13 @@ void TestCommandLine::program() {
         settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     program.setProcessEnvironment(settings);
     program.setWorkingDirectory(dir.path());
-    if (output == QStringLiteral("full"))
-        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (output == QStringLiteral("full")) {
+        const std::filesystem::path full =
+            makeDevice(dir.path().toStdString(), "full", Device::Full);
+        if (full.empty())
+            QSKIP("no device nodes can be made here");
+        program.setStandardOutputFile(QString::fromStdString(full.string()));
+    }
     if (output == QStringLiteral("closed")) {
         program.setChildProcessModifier([] {
             // As a shell leaves it: the program has to ignore SIGPIPE itself.

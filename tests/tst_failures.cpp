@@ -1,4 +1,5 @@
 #include "counting_probe.h"
+#include "device_nodes.h"
 #include "grid_rows.h"
 #include "io_error.h"
 #include "open_files.h"
@@ -245,10 +246,10 @@ void TestFailures::diskFull_data() {
 void TestFailures::diskFull() {
     QFETCH(QByteArray, map);
     QFETCH(bool, atWrite);
-    const std::filesystem::path full = "/dev/full";
-    if (!std::filesystem::exists(full))
-        QSKIP("no /dev/full here");
     TempFiles files;
+    const std::filesystem::path full = makeDevice(files.path(""), "full", Device::Full);
+    if (full.empty())
+        QSKIP("no device nodes can be made here");
     const auto mapPath = files.write("map.txt", map);
     Grid reference;
     RunRecorder complete;

@@ -1,3 +1,4 @@
+#include "device_nodes.h"
 #include "map_reader.h"
 #include "open_files.h"
 #include "temp_files.h"
@@ -83,7 +84,18 @@ QByteArrayList manyMoveLines() {
 }
 
 // What stands at the path of a case that could hold the program up.
-enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, IdleTerminal, Leased };
+enum class Source {
+    Fifo,
+    FifoWithReader,
+    Socket,
+    NullNode,
+    ZeroNode,
+    FullNode,
+    Multiplexer,
+    CrStream,
+    IdleTerminal,
+    Leased
+};
 
 #ifdef Q_OS_LINUX
 
@@ -149,7 +161,7 @@ std::filesystem::path bound(const std::filesystem::path& path) {
 // A path of the given source in `files`, and the way to free an opening or a reading held up by it.
 class NotAFile {
 public:
-    NotAFile(Source source, const TempFiles& files, const QString& device) : source_(source) {
+    NotAFile(Source source, const TempFiles& files) : source_(source) {
         switch (source) {
         case Source::Fifo:
         case Source::FifoWithReader:
@@ -162,9 +174,16 @@ public:
         case Source::Socket:
             path_ = bound(files.path("socket.txt"));
             break;
-        case Source::Device:
-            if (std::filesystem::exists(device.toStdString()))
-                path_ = device.toStdString();
+        case Source::NullNode:
+            path_ = makeDevice(files.path(""), "null", Device::Null);
+            break;
+        case Source::ZeroNode:
+            path_ = makeDevice(files.path(""), "zero", Device::Zero);
+            break;
+        case Source::FullNode:
+            path_ = makeDevice(files.path(""), "full", Device::Full);
+            break;
+        case Source::Multiplexer: // made in the child process that tries it
             break;
         case Source::CrStream:
         case Source::IdleTerminal:
@@ -631,51 +650,60 @@ void TestTextFile::writesLines() {
 
 void TestTextFile::pathsThatAreNoFiles_data() {
     QTest::addColumn<Source>("source");
-    QTest::addColumn<QString>("device");
     QTest::addColumn<bool>("moveFile");
     QTest::addColumn<QByteArrayList>("outcomes"); // any one of them
 
     const QByteArray denied = "File access denied";
     const QByteArray tooLarge = trasa::MapTooLargeError().what();
-    const auto device = [](const char* path) { return QString::fromLatin1(path); };
     QTest::newRow("FIFO without a writer as the map")
-        << Source::Fifo << QString() << false << QByteArrayList{denied};
+        << Source::Fifo << false << QByteArrayList{denied};
     QTest::newRow("FIFO without a reader as the moves")
-        << Source::Fifo << QString() << true << QByteArrayList{denied};
+        << Source::Fifo << true << QByteArrayList{denied};
     QTest::newRow("FIFO with a reader as the moves")
-        << Source::FifoWithReader << QString() << true << QByteArrayList{denied};
-    QTest::newRow("socket as the map")
-        << Source::Socket << QString() << false << QByteArrayList{denied};
-    QTest::newRow("/dev/null as the map")
-        << Source::Device << device("/dev/null") << false << QByteArrayList{"0 x 0"};
-    QTest::newRow("/dev/full as the moves")
-        << Source::Device << device("/dev/full") << true << QByteArrayList{"I/O error 112"};
-    QTest::newRow("/dev/zero as the map")
-        << Source::Device << device("/dev/zero") << false << QByteArrayList{tooLarge};
+        << Source::FifoWithReader << true << QByteArrayList{denied};
+    QTest::newRow("socket as the map") << Source::Socket << false << QByteArrayList{denied};
+    QTest::newRow("null device as the map") << Source::NullNode << false << QByteArrayList{"0 x 0"};
+    QTest::newRow("full device as the moves")
+        << Source::FullNode << true << QByteArrayList{"I/O error 112"};
+    QTest::newRow("zero device as the map")
+        << Source::ZeroNode << false << QByteArrayList{tooLarge};
     // Opening it makes a new terminal pair whose other side nobody opens: nothing to read, and
     // room for only a few kilobytes.
-    QTest::newRow("/dev/ptmx as the map")
-        << Source::Device << device("/dev/ptmx") << false << QByteArrayList{denied};
-    QTest::newRow("/dev/ptmx as the moves")
-        << Source::Device << device("/dev/ptmx") << true << QByteArrayList{denied};
+    QTest::newRow("terminal multiplexer as the map")
+        << Source::Multiplexer << false << QByteArrayList{denied};
+    QTest::newRow("terminal multiplexer as the moves")
+        << Source::Multiplexer << true << QByteArrayList{denied};
     QTest::newRow("idle terminal as the map")
-        << Source::IdleTerminal << QString() << false << QByteArrayList{denied};
+        << Source::IdleTerminal << false << QByteArrayList{denied};
     QTest::newRow("leased file as the moves")
-        << Source::Leased << QString() << true << QByteArrayList{"I/O error 32"};
+        << Source::Leased << true << QByteArrayList{"I/O error 32"};
     // Bounded by the line's bytes, unless the reading catches up with the feeding first.
     QTest::newRow("endless lone CRs as the map")
-        << Source::CrStream << QString() << false << QByteArrayList{tooLarge, denied};
+        << Source::CrStream << false << QByteArrayList{tooLarge, denied};
 }
 
 // Each case is refused or done at once; one that hangs is freed and fails.
 void TestTextFile::pathsThatAreNoFiles() {
 #ifdef Q_OS_LINUX
     QFETCH(Source, source);
-    QFETCH(QString, device);
     QFETCH(bool, moveFile);
     QFETCH(QByteArrayList, outcomes);
     TempFiles files;
-    NotAFile notAFile(source, files, device);
+    if (source == Source::Multiplexer) {
+        // Its own terminal file system needs a mount namespace, so a child process of its own.
+        const std::optional<QByteArray> outcome = inChild([&] {
+            const auto folder = files.path("pts");
+            std::filesystem::create_directory(folder);
+            const auto node = makeTerminalMultiplexer(folder);
+            return node.empty() ? QByteArray() : attempt(node, moveFile);
+        });
+        QVERIFY2(outcome, "held up");
+        if (outcome->isEmpty())
+            QSKIP("cannot be made here");
+        QVERIFY2(outcomes.contains(*outcome), outcome->constData());
+        return;
+    }
+    NotAFile notAFile(source, files);
     if (notAFile.path().empty())
         QSKIP("cannot be made here");
     const int openBefore = openFileCount();
