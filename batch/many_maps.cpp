@@ -122,13 +122,12 @@ std::string manyMapsConflict(const ManyMaps& job) {
                    " by zapsaly do stejných souborů (" + nameOf(other->first) + ")";
         maps.insert(resolved(map));
     }
-    const std::filesystem::path out = resolved(job.outDir);
+    // An output that is a link to a map is written through the link.
     for (const std::filesystem::path& map : job.maps) {
         const BatchFiles files = filesOf(job, map);
         for (const std::filesystem::path* written : {&files.moves, &files.picture}) {
-            if (!written->empty() && maps.contains(out / written->filename()))
-                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " +
-                       nameOf(out / written->filename());
+            if (!written->empty() && maps.contains(resolved(*written)))
+                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*written);
         }
     }
     return {};

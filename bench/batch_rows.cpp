@@ -29,7 +29,8 @@ QString qPath(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-// Milliseconds from starting the program to its end; nothing when it fails.
+// Milliseconds from starting the program to its end; nothing when it fails. Status 3 is a run
+// that did its work and found its route ending short of a goal, as on the lattice of forks.
 std::optional<double> millisecondsToEnd(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -38,7 +39,7 @@ std::optional<double> millisecondsToEnd(const QString& program, const QStringLis
     timer.start();
     process.start(program, arguments);
     if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
+        (process.exitCode() != 0 && process.exitCode() != 3))
         return std::nullopt;
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

@@ -181,6 +181,7 @@ private slots:
     void manyMaps_data();
     void manyMaps();
 #ifdef Q_OS_UNIX
+    void manyMapsOutputLinkedToAMap();
     void manyMapsProgressOnATerminal();
 #endif
 };
@@ -701,6 +702,19 @@ void TestBatch::manyMaps() {
 }
 
 #ifdef Q_OS_UNIX
+// A move file is written through a link, so a link to one of the maps is refused like the map.
+void TestBatch::manyMapsOutputLinkedToAMap() {
+    QTemporaryDir dir;
+    writeMaps(dir.path(), {{"a.txt", "S::C\r\n"}, {"b.txt", "S::C\r\n"}});
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    QVERIFY(
+        QFile::link(QStringLiteral("../b.txt"), dir.filePath(QStringLiteral("out/a-tahy.txt"))));
+    const ProgramRun run = runProgram(dir.path(), {"--batch", "--out", "out", "a.txt", "b.txt"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("trasa: Výstup mapy a.txt")), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("b.txt"))), QByteArray("S::C\r\n"));
+}
+
 // With standard error on a terminal the progress line is drawn there, over itself; standard
 // output still gets the reports alone.
 void TestBatch::manyMapsProgressOnATerminal() {
