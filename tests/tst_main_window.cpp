@@ -1,5 +1,6 @@
 #include "application.h"
 #include "cp1250.h"
+#include "font_chooser.h"
 #include "io_error.h"
 #include "main_window.h"
 #include "map_reader.h"
@@ -88,8 +89,8 @@ std::filesystem::path toPath(const QString& text) {
 }
 
 // The parts of the font dialog.
-QFontDialog* fontChooser(QWidget* dialog) {
-    return dialog->findChild<QFontDialog*>();
+FontChooser* fontChooser(QWidget* dialog) {
+    return dialog->findChild<FontChooser*>();
 }
 QComboBox* colourChoice(QWidget* dialog) {
     return dialog->findChild<QComboBox*>();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
 
-// The application object: the program title and the error box.
+// The application object: the program title, Qt's own texts in Czech, the window icon and the
+// error box.
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -24,6 +26,10 @@ public:
     // lower-cased from its second character on.
     static QString programTitle(const QString& executablePath);
 
+    // Qt's own Czech texts (dialogs, context menus, buttons), as loaded at start-up.
+    const QTranslator& qtTexts() const { return qtTexts_; }
+
 private:
     QString title_;
+    QTranslator qtTexts_;
 };

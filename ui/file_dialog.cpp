@@ -1,9 +1,52 @@
 #include "file_dialog.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 
 #include <memory>
+
+namespace {
+
+// Return with the name of an existing file typed in confirms that file. Qt's dialog may still hold
+// a folder selected in its list from the typing, as a folder with a one-character name is, and
+// would then change into that folder, or do nothing, instead.
+class TypedFileConfirms : public QObject {
+public:
+    TypedFileConfirms(QFileDialog& dialog, QLineEdit& name) : QObject(&dialog), dialog_(dialog) {
+        name.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QString typed = static_cast<QLineEdit*>(watched)->text();
+        const QFileInfo file(dialog_.directory(), typed);
+        if (typed.isEmpty() || !file.isFile())
+            return false;
+        for (QAbstractItemView* view : dialog_.findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        dialog_.selectFile(file.absoluteFilePath());
+        // Through QDialog, where accepting is public: Qt's own checks still run, such as asking
+        // before replacing a file.
+        static_cast<QDialog&>(dialog_).accept();
+        return true;
+    }
+
+private:
+    QFileDialog& dialog_;
+};
+
+} // namespace
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
@@ -22,7 +65,12 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
         dialog->selectFile(lastConfirmed_);
     }
     dialog->setHistory({});
-    if (dialog->exec() != QDialog::Accepted)
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        new TypedFileConfirms(*dialog, *name);
+    dialog->resize(size_.boundedTo(dialog->screen()->availableSize()));
+    const int result = dialog->exec();
+    size_ = dialog->size();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     lastConfirmed_ = dialog->selectedFiles().value(0);
     return QDir::toNativeSeparators(lastConfirmed_);
