@@ -20,13 +20,29 @@ QString withoutFoundry(QString family) {
     return family.remove(foundry);
 }
 
-// The style of `family` with the slant asked for and the nearest weight.
-QString closestStyle(const QString& family, int weight, bool italic) {
+bool slanted(const QFont& font) {
+    return font.style() != QFont::StyleNormal;
+}
+
+// Fonts seldom tell their width but in the style's name.
+bool narrowOrWide(const QFont& font) {
+    static const QRegularExpression words(
+        QStringLiteral("Condensed|Narrow|Compressed|Expanded|Wide"),
+        QRegularExpression::CaseInsensitiveOption);
+    return font.styleName().contains(words) ||
+           (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched);
+}
+
+// The style of `family` nearest to that of `like`: the same slant (italic or oblique or none)
+// first, then the same width, then the nearest weight.
+QString closestStyle(const QString& family, const QFont& like) {
     QString best;
     int bestDistance = INT_MAX;
     for (const QString& style : QFontDatabase::styles(family)) {
-        const int slant = QFontDatabase::italic(family, style) == italic ? 0 : 10000;
-        const int distance = slant + std::abs(QFontDatabase::weight(family, style) - weight);
+        const QFont font = QFontDatabase::font(family, style, 12);
+        const int distance = (slanted(font) == slanted(like) ? 0 : 1'000'000) +
+                             (narrowOrWide(font) == narrowOrWide(like) ? 0 : 1000) +
+                             std::abs(font.weight() - like.weight());
         if (distance < bestDistance) {
             best = style;
             bestDistance = distance;
@@ -41,7 +57,7 @@ QFont drawnAs(const QFont& font) {
     QFont drawn = font;
     drawn.setFamily(withoutFoundry(QFontInfo(font).family()));
     if (!QFontDatabase::styles(drawn.family()).contains(font.styleName()))
-        drawn.setStyleName(closestStyle(drawn.family(), font.weight(), font.italic()));
+        drawn.setStyleName(closestStyle(drawn.family(), font));
     return drawn;
 }
 
@@ -116,5 +132,5 @@ void FontChooser::keepStyle(const QFont& font) {
     const QList<QListView*> views = lists(*this);
     if (settingFont_ || views.isEmpty() || font.family() == previous.family())
         return;
-    selectRow(*views[1], closestStyle(font.family(), previous.weight(), previous.italic()));
+    selectRow(*views[1], closestStyle(font.family(), previous));
 }
