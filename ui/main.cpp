@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "picture_window.h"
+#include "transient_window.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +30,7 @@ int showWindows(int argc, char* argv[], const CommandLine& line) {
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
+    keepOver(*Form2, *Form1);
     Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
     // Without a window manager nothing else gives the new window the keyboard.

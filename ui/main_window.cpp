@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QWindow>
 
 #include <string_view>
 
@@ -83,7 +82,7 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
         trasa::refuseMapAsMoveFile(mapPath, movePath);
         projedTrasu(map.start, movePath);
         nakresliMapu(map.width);
-        showPicture();
+        Form2->exec();
     });
 }
 
@@ -92,7 +91,7 @@ void MainWindow::btKonecClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    TApplication::runHandler([this] { showPicture(); });
+    TApplication::runHandler([] { Form2->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
@@ -111,12 +110,6 @@ void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
         SaveDialog1.confirm(moveFile);
         edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
     }
-}
-
-void MainWindow::showPicture() {
-    // Over this window, so that window managers keep the two together.
-    Form2->windowHandle()->setTransientParent(windowHandle());
-    Form2->exec();
 }
 
 trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {

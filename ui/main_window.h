@@ -40,8 +40,6 @@ private:
     trasa::MapInfo nactiMapu(const std::filesystem::path& path);
     void projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
-    // Shows Form2 modally, over this window.
-    void showPicture();
 
     trasa::Grid mapa;
 };
