@@ -1,6 +1,7 @@
 #include "file_dialog.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -11,13 +12,17 @@
 
 namespace {
 
-// Return with the name of an existing file typed in confirms that file. Qt's dialog may still hold
-// a folder selected in its list from the typing, as a folder with a one-character name is, and
-// would then change into that folder, or do nothing, instead.
+// Return with a typed name of a file, existing or not, in an existing folder confirms that file.
+// Qt's dialog may still hold a folder selected in its list from the typing, as a folder with a
+// one-character name is, and would then change into that folder, or do nothing, instead; and
+// while its completer's list is shown, Return reaches the dialog not at all.
 class TypedFileConfirms : public QObject {
 public:
-    TypedFileConfirms(QFileDialog& dialog, QLineEdit& name) : QObject(&dialog), dialog_(dialog) {
+    TypedFileConfirms(QFileDialog& dialog, QLineEdit& name)
+        : QObject(&dialog), dialog_(dialog), name_(name) {
         name.installEventFilter(this);
+        if (name.completer() && name.completer()->popup())
+            name.completer()->popup()->installEventFilter(this);
     }
 
 protected:
@@ -28,10 +33,17 @@ protected:
         const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        const QString typed = static_cast<QLineEdit*>(watched)->text();
-        const QFileInfo file(dialog_.directory(), typed);
-        if (typed.isEmpty() || !file.isFile())
+        // A name picked in the completer's list is completed first, as usual.
+        if (auto* list = qobject_cast<QAbstractItemView*>(watched);
+            list && list->currentIndex().isValid())
             return false;
+        const QString typed = name_.text();
+        const QFileInfo file(dialog_.directory(), typed);
+        const bool pattern = typed.contains(u'*') || typed.contains(u'?');
+        if (typed.isEmpty() || pattern || file.isDir() || !file.dir().exists())
+            return false;
+        if (name_.completer() && name_.completer()->popup())
+            name_.completer()->popup()->hide();
         for (QAbstractItemView* view : dialog_.findChildren<QAbstractItemView*>())
             if (view->selectionModel())
                 view->selectionModel()->clearSelection();
@@ -44,6 +56,7 @@ protected:
 
 private:
     QFileDialog& dialog_;
+    QLineEdit& name_;
 };
 
 } // namespace

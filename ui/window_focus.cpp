@@ -9,13 +9,22 @@
 
 namespace {
 
+// The window of the program whose window system's window is `window`.
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (window && widget->windowHandle() == window)
+            return widget;
+    return nullptr;
+}
+
 // Where the keyboard goes back to once `closed` is gone: the modal window still open, otherwise
 // the window that `closed` stood over.
 QWidget* nextActive(const QWidget& closed) {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    QWidget* parent = closed.parentWidget();
-    return parent ? parent->window() : nullptr;
+    if (const QWidget* parent = closed.parentWidget())
+        return parent->window();
+    return closed.windowHandle() ? widgetOf(closed.windowHandle()->transientParent()) : nullptr;
 }
 
 } // namespace
