@@ -2,59 +2,73 @@
 
 #include "canvas.h"
 #include "io_error.h"
-#include "map_reader.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
-#include "route.h"
+#include "run.h"
 
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
-namespace {
+namespace trasa {
 
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
+namespace {
 
 // The picture must not replace a file that the run reads or writes.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (trasa::sameFile(picture, map) || trasa::sameFile(picture, moves))
+    if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-void run(const BatchFiles& files, std::ostream& out) {
-    const auto ignore = [](std::string_view) {};
-    trasa::Grid grid;
-    const std::filesystem::path mapPath = toPath(files.map);
-    const trasa::MapInfo map = trasa::readMap(grid, mapPath, ignore, [&out](int width, int rows) {
-        out << trasa::dimensionsText(width, rows) << std::endl;
-    });
-    const std::filesystem::path movePath = toPath(files.moves);
-    trasa::refuseMapAsMoveFile(mapPath, movePath);
-    if (!files.picture.isEmpty())
-        refusePictureOverRunFiles(toPath(files.picture), mapPath, movePath);
-    trasa::traceRoute(grid, map.start, movePath, ignore);
-    if (!files.picture.isEmpty()) {
-        // As Image1 starts: a bitmap of its size, not painted before.
-        Canvas canvas(QSize(kPictureSize, kPictureSize));
-        paintMap(grid, map.width, canvas);
-        savePng(canvas.image(), files.picture);
-    }
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 } // namespace
 
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
-        run(files, out);
+        const auto ignore = [](std::string_view) {};
+        Grid grid;
+        const bool withPicture = !files.picture.empty();
+        const RunSinks sinks{
+            .listing = ignore,
+            .dimensions =
+                [&out, &file, &files](int width, int rows) {
+                    out << dimensionsText(width, rows) << std::endl;
+                    file = &files.moves;
+                },
+            .beforeTrace =
+                [&] {
+                    if (withPicture) {
+                        file = &files.picture;
+                        refusePictureOverRunFiles(files.picture, files.map, files.moves);
+                        file = &files.moves;
+                    }
+                },
+            .moves = ignore,
+        };
+        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        if (withPicture) {
+            file = &files.picture;
+            // As Image1 starts: a bitmap of its size, not painted before.
+            Canvas canvas(QSize(kPictureSize, kPictureSize));
+            paintMap(grid, result.map.width, canvas);
+            savePng(canvas.image(), files.picture);
+        }
         return 0;
     } catch (const std::exception& error) {
-        err << trasa::errorText(error.what()) << std::endl;
+        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
         return 1;
     }
 }
+
+} // namespace trasa

@@ -12,11 +12,13 @@
 #include <iostream>
 #include <string_view>
 
+using trasa::Application;
+
 int main(int argc, char** argv) {
     // The windows are measured without a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     trasa::bench::Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) != "--quick") {

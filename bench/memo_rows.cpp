@@ -5,11 +5,12 @@
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
-#include "memo_lines.h"
+#include "move_list.h"
 #include "route.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
 
@@ -102,7 +103,7 @@ double typedKeys(QPlainTextEdit& memo, QTextCursor::MoveOperation where) {
 Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs) {
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.Memo2;
+    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     std::vector<double> times;
     std::optional<double> heapAfterFirst;
     for (int run = 1; run <= runs; ++run) {

@@ -7,6 +7,8 @@
 #include "painting.h"
 #include "picture_window.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -53,21 +55,25 @@ public:
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    MainWindow& main() { return *form1_; }
+    QPlainTextEdit& moveList() { return control<QPlainTextEdit>("Memo2"); }
 
     void setPaths(const std::filesystem::path& map, const std::filesystem::path& moves) {
-        form1_->edVstup->setText(QString::fromStdU16String(map.u16string()));
-        form1_->edTXT->setText(QString::fromStdU16String(moves.u16string()));
+        control<QLineEdit>("edVstup").setText(QString::fromStdU16String(map.u16string()));
+        control<QLineEdit>("edTXT").setText(QString::fromStdU16String(moves.u16string()));
     }
 
     // A click on Start; the picture window is closed as soon as it is shown.
     void start() {
         activate();
         QTimer::singleShot(0, Form2, &QDialog::reject);
-        form1_->btStart->click();
+        control<QPushButton>("btStart").click();
     }
 
 private:
+    template <typename Control> Control& control(const char* name) {
+        return *form1_->findChild<Control*>(QString::fromLatin1(name));
+    }
+
     void activate() {
         Form1 = form1_.get();
         Form2 = form2_.get();
@@ -118,9 +124,9 @@ Series runSeries(const std::filesystem::path& serpentinePath,
     }
     series.heapAfterLast = heapInUse();
     // The scroll bar's range plus its page is the memo's line count.
-    const QScrollBar& bar = *serpentine.main().Memo2->verticalScrollBar();
+    const QScrollBar& bar = *serpentine.moveList().verticalScrollBar();
     series.scrollLines = bar.maximum() + bar.pageStep();
-    series.blocks = serpentine.main().Memo2->blockCount();
+    series.blocks = serpentine.moveList().blockCount();
     return series;
 }
 
@@ -199,7 +205,7 @@ Row paintingRow(const TempFolder& folder, const Settings& settings) {
     std::vector<double> times;
     for (int i = 0; i < settings.timedRuns; ++i)
         times.push_back(
-            millisecondsOf([&] { paintMap(*grid, info.width, Form2->Image1->canvas()); }));
+            millisecondsOf([&] { paintMap(*grid, info.width, Form2->picture().canvas()); }));
     const double typical = median(times);
     return {"Painting a 260 × 260 grid", fixed(typical) + " ms", "≤ 1 ms", typical <= 1};
 }
@@ -213,14 +219,14 @@ Row leftoverRow(const TempFolder& folder) {
     windows.setPaths(mapPath, folder.path() / "a.txt");
     for (int i = 0; i < kWarmUpRuns; ++i)
         windows.start();
-    windows.main().Memo2->clear();
+    windows.moveList().clear();
     Row row{"Heap growth over 100 Start runs (1,100 move lines), then with Memo2 emptied",
             "not measured (no heap statistics)", "< 64 KiB left", true};
     const auto before = heapInUse();
     for (int i = 0; i < kMemoryRuns; ++i)
         windows.start();
     const auto withLines = heapInUse();
-    windows.main().Memo2->clear();
+    windows.moveList().clear();
     const auto left = heapInUse();
     if (before && withLines && left) {
         row.result = fixed((*withLines - *before) / 1024) + " KiB, then " +

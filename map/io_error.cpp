@@ -1,9 +1,12 @@
 #include "io_error.h"
 
+#include <utility>
+
 namespace trasa {
 
-EInOutError::EInOutError(int errorCode)
-    : std::runtime_error(ioErrorMessage(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(int errorCode, std::string reason)
+    : std::runtime_error(ioErrorMessage(errorCode)), errorCode_(errorCode),
+      reason_(std::move(reason)) {}
 
 std::string ioErrorMessage(int errorCode) {
     switch (errorCode) {

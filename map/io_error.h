@@ -9,11 +9,14 @@ namespace trasa {
 // A failed file operation, with its Windows-style system error code.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(int errorCode);
+    // `reason`: the system's own words for the failure; empty where the program refused by itself.
+    explicit EInOutError(int errorCode, std::string reason = {});
     int errorCode() const { return errorCode_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     int errorCode_;
+    std::string reason_;
 };
 
 // The text shown for a system error code.

@@ -3,8 +3,12 @@
 #include "io_error.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <fcntl.h>
 #include <optional>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
@@ -12,6 +16,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -20,25 +25,34 @@ namespace trasa {
 
 namespace {
 
-// What an open handle refers to, as far as the openings tell kinds apart.
+constexpr int kAccessDenied = 5;
+
+// What an open handle or a path refers to, as far as the openings tell kinds apart.
 enum class Kind { File, Device, Folder, Pipe, Other };
 
+struct Status {
+    Kind kind = Kind::Other;
+    unsigned mode = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+[[noreturn]] void raise(int error, const std::filesystem::path& path = {});
+
 #ifdef _WIN32
+int systemOpen(const std::filesystem::path& path, int flags, int sharing) {
+    int fd = -1;
+    errno = _wsopen_s(&fd, path.c_str(), flags | _O_BINARY, sharing, _S_IREAD | _S_IWRITE);
+    return fd;
+}
 int systemOpenRead(const std::filesystem::path& path) {
-    int fd = -1;
-    errno = _wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
-    return fd;
+    return systemOpen(path, _O_RDONLY, _SH_DENYWR);
 }
-// Not truncated here: only what turns out to be a plain file is emptied.
-int systemCreate(const std::filesystem::path& path) {
-    int fd = -1;
-    errno = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYRW,
-                      _S_IREAD | _S_IWRITE);
-    return fd;
+int systemOpenWrite(const std::filesystem::path& path) {
+    return systemOpen(path, _O_WRONLY, _SH_DENYRW);
 }
-int systemTruncate(int fd) {
-    errno = _chsize_s(fd, 0);
-    return errno == 0 ? 0 : -1;
+int systemCreateNew(const std::filesystem::path& path) {
+    return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYRW);
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
     return _read(fd, buffer, static_cast<unsigned>(size));
@@ -49,55 +63,73 @@ long systemWrite(int fd, const char* data, std::size_t size) {
 int systemClose(int fd) {
     return _close(fd);
 }
-std::optional<Kind> systemKind(int fd) {
+Status statusFrom(const struct _stat64& info) {
+    switch (info.st_mode & _S_IFMT) {
+    case _S_IFREG:
+        return {Kind::File};
+    case _S_IFCHR:
+        return {Kind::Device};
+    case _S_IFDIR:
+        return {Kind::Folder};
+    case _S_IFIFO:
+        return {Kind::Pipe};
+    default:
+        return {Kind::Other};
+    }
+}
+std::optional<Status> systemStatus(int fd) {
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
         return std::nullopt;
-    switch (info.st_mode & _S_IFMT) {
-    case _S_IFREG:
-        return Kind::File;
-    case _S_IFCHR:
-        return Kind::Device;
-    case _S_IFDIR:
-        return Kind::Folder;
-    case _S_IFIFO:
-        return Kind::Pipe;
-    default:
-        return Kind::Other;
+    return statusFrom(info);
+}
+std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
+    struct _stat64 info {};
+    if (_wstat64(path.c_str(), &info) == 0)
+        return statusFrom(info);
+    // A device such as NUL has no entry to look at; opening it tells what it is.
+    const int error = errno;
+    const int fd = systemOpen(path, _O_WRONLY, _SH_DENYNO);
+    std::optional<Status> status;
+    if (fd >= 0) {
+        status = systemStatus(fd);
+        _close(fd);
+    }
+    errno = error;
+    return status;
+}
+// A file that may be written has no permission bits to keep here.
+int systemKeepMode(int /*fd*/, const Status& /*old*/) {
+    return 0;
+}
+void systemReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        throw EInOutError(static_cast<int>(error), std::system_category().message(int(error)));
     }
 }
+void systemRemove(const std::filesystem::path& path) {
+    _wremove(path.c_str());
+}
 #else
-// O_NONBLOCK keeps the opening of a FIFO from waiting for its other end; the flag is cleared at
-// once, so reading and writing wait as usual. A terminal never becomes the program's own.
+// O_NONBLOCK keeps the opening of a FIFO from waiting for its other end, and a device from
+// holding up a reading or a writing. A terminal never becomes the program's own.
 int systemOpen(const std::filesystem::path& path, int flags) {
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fd;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
     return fd;
 }
 int systemOpenRead(const std::filesystem::path& path) {
     return systemOpen(path, O_RDONLY);
 }
-// Not truncated here: only what turns out to be a plain file is emptied.
-int systemCreate(const std::filesystem::path& path) {
-    return systemOpen(path, O_WRONLY | O_CREAT);
+int systemOpenWrite(const std::filesystem::path& path) {
+    return systemOpen(path, O_WRONLY);
 }
-int systemTruncate(int fd) {
-    int result;
-    do {
-        result = ::ftruncate(fd, 0);
-    } while (result < 0 && errno == EINTR);
-    return result;
+int systemCreateNew(const std::filesystem::path& path) {
+    return systemOpen(path, O_WRONLY | O_CREAT | O_EXCL);
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
     ssize_t n;
@@ -116,19 +148,43 @@ long systemWrite(int fd, const char* data, std::size_t size) {
 int systemClose(int fd) {
     return ::close(fd);
 }
-std::optional<Kind> systemKind(int fd) {
+Status statusFrom(const struct stat& info) {
+    Status status{Kind::Other, info.st_mode & 07777u, info.st_uid, info.st_gid};
+    if (S_ISREG(info.st_mode))
+        status.kind = Kind::File;
+    else if (S_ISCHR(info.st_mode))
+        status.kind = Kind::Device;
+    else if (S_ISDIR(info.st_mode))
+        status.kind = Kind::Folder;
+    else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        status.kind = Kind::Pipe;
+    return status;
+}
+std::optional<Status> systemStatus(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return std::nullopt;
-    if (S_ISREG(info.st_mode))
-        return Kind::File;
-    if (S_ISCHR(info.st_mode))
-        return Kind::Device;
-    if (S_ISDIR(info.st_mode))
-        return Kind::Folder;
-    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
-        return Kind::Pipe;
-    return Kind::Other;
+    return statusFrom(info);
+}
+std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return statusFrom(info);
+}
+// The owner is kept where the system lets it be given (root replacing somebody's file); for
+// anybody else the new file stays their own.
+int systemKeepMode(int fd, const Status& old) {
+    if (::fchown(fd, old.owner, old.group) != 0 && errno != EPERM)
+        return -1;
+    return ::fchmod(fd, old.mode);
+}
+void systemReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        raise(errno, to);
+}
+void systemRemove(const std::filesystem::path& path) {
+    ::unlink(path.c_str());
 }
 #endif
 
@@ -154,7 +210,7 @@ int windowsCode(int error, const std::filesystem::path& path) {
     case EROFS:
     // A socket, or a FIFO that nobody reads opened for writing.
     case ENXIO:
-        return 5;
+        return kAccessDenied;
     case ENOMEM:
         return 8;
     case EBUSY:
@@ -184,8 +240,13 @@ int windowsCode(int error, const std::filesystem::path& path) {
     }
 }
 
-[[noreturn]] void raise(int error, const std::filesystem::path& path = {}) {
-    throw EInOutError(windowsCode(error, path));
+void raise(int error, const std::filesystem::path& path) {
+    throw EInOutError(windowsCode(error, path), std::generic_category().message(error));
+}
+
+// The program's own refusal, which has no words of the system.
+[[noreturn]] void refuse() {
+    throw EInOutError(kAccessDenied);
 }
 
 int opened(int fd, const std::filesystem::path& path) {
@@ -195,10 +256,44 @@ int opened(int fd, const std::filesystem::path& path) {
 }
 
 Kind kindOf(int fd) {
-    const std::optional<Kind> kind = systemKind(fd);
-    if (!kind)
+    const std::optional<Status> status = systemStatus(fd);
+    if (!status)
         raise(errno);
-    return *kind;
+    return status->kind;
+}
+
+// What is at the path; nothing when no file of that name exists.
+std::optional<Status> pathStatus(const std::filesystem::path& path) {
+    const std::optional<Status> status = systemPathStatus(path);
+    if (!status && errno != ENOENT)
+        raise(errno, path);
+    return status;
+}
+
+// The file that writing to `path` reaches: the symbolic links at the end of the path followed,
+// as many as the system itself follows.
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path target = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
+            return target;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return target;
+        target = target.parent_path() / next;
+    }
+    raise(ELOOP, path);
+}
+
+// Hidden, and different for each writer, so that writers racing each other never share one.
+std::filesystem::path temporaryName() {
+    std::random_device random;
+    const std::uint64_t value = (std::uint64_t{random()} << 32) | random();
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    return ".trasa-" + std::string(digits, end) + ".tmp";
 }
 
 } // namespace
@@ -208,23 +303,8 @@ OsFile OsFile::openForReading(const std::filesystem::path& path) {
     // Reading a pipe would hold the program up until some other program writes to it.
     const Kind kind = kindOf(file.handle_);
     if (kind == Kind::Folder || kind == Kind::Pipe)
-        raise(EACCES);
+        refuse();
     return file;
-}
-
-OsFile OsFile::createForWriting(const std::filesystem::path& path) {
-    OsFile file(opened(systemCreate(path), path));
-    // Moves go to a plain file or to a device such as /dev/null; anything else is left untouched.
-    switch (kindOf(file.handle_)) {
-    case Kind::File:
-        if (systemTruncate(file.handle_) != 0)
-            raise(errno);
-        return file;
-    case Kind::Device:
-        return file;
-    default:
-        raise(EACCES);
-    }
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
@@ -245,6 +325,8 @@ OsFile::~OsFile() {
 
 std::size_t OsFile::read(char* buffer, std::size_t size) {
     const long n = systemRead(handle_, buffer, size);
+    if (n < 0 && errno == EAGAIN)
+        refuse();
     if (n < 0)
         raise(errno);
     return static_cast<std::size_t>(n);
@@ -253,6 +335,8 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
 void OsFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const long n = systemWrite(handle_, data, size);
+        if (n < 0 && errno == EAGAIN)
+            refuse();
         if (n < 0)
             raise(errno);
         if (n == 0)
@@ -266,6 +350,68 @@ void OsFile::close() {
     const int fd = std::exchange(handle_, -1);
     if (systemClose(fd) != 0 && errno != EINTR)
         raise(errno);
+}
+
+OutputFile OutputFile::create(const std::filesystem::path& path) {
+    const std::filesystem::path target = linkTarget(path);
+    const std::optional<Status> old = pathStatus(target);
+    if (old && old->kind != Kind::File && old->kind != Kind::Device)
+        refuse();
+    if (old) {
+        // Opening it for writing asks for the permission that writing into it would need.
+        OsFile existing(opened(systemOpenWrite(target), target));
+        // Something else may have taken its place in the meantime.
+        if (kindOf(existing.handle_) != old->kind)
+            refuse();
+        if (old->kind == Kind::Device)
+            return OutputFile(std::move(existing), {}, {});
+        existing.close();
+    }
+    constexpr int kNameAttempts = 16;
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::path temporary = target.parent_path() / temporaryName();
+        const int fd = systemCreateNew(temporary);
+        if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
+            continue;
+        OsFile created(opened(fd, temporary));
+        OutputFile file(std::move(created), std::move(temporary), target);
+        if (old && systemKeepMode(fd, *old) != 0)
+            raise(errno);
+        return file;
+    }
+}
+
+OutputFile::OutputFile(OsFile file, std::filesystem::path temporary, std::filesystem::path target)
+    : file_(std::move(file)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : file_(std::move(other.file_)), temporary_(std::exchange(other.temporary_, {})),
+      target_(std::move(other.target_)) {}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+void OutputFile::discard() noexcept {
+    if (temporary_.empty())
+        return;
+    file_ = OsFile(-1);
+    systemRemove(temporary_);
+    temporary_.clear();
+}
+
+void OutputFile::commit() {
+    file_.close();
+    if (temporary_.empty())
+        return;
+    systemReplace(temporary_, target_);
+    temporary_.clear();
+}
+
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    OutputFile file = OutputFile::create(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 } // namespace trasa

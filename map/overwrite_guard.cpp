@@ -13,10 +13,16 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
         return std::filesystem::equivalent(a, b, error) && !error;
     if (aExists || bExists)
         return false;
-    const std::filesystem::path aResolved = std::filesystem::weakly_canonical(a, error);
+    // Made absolute first: the folders on the path that exist are resolved, and "." and ".."
+    // dropped from the rest, however the path starts.
+    const auto resolved = [&error](const std::filesystem::path& path) {
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    };
+    const std::filesystem::path aResolved = resolved(a);
     if (error)
         return false;
-    const std::filesystem::path bResolved = std::filesystem::weakly_canonical(b, error);
+    const std::filesystem::path bResolved = resolved(b);
     return !error && aResolved == bResolved;
 }
 

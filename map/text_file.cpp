@@ -8,15 +8,18 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kEndOfText = 26;
 
-OsFile openProbed(IoProbe* probe, const std::filesystem::path& path, bool forWriting) {
+template <typename File>
+File openProbed(IoProbe* probe, File (*open)(const std::filesystem::path&),
+                const std::filesystem::path& path) {
     if (probe)
         probe->beforeOperation();
-    return forWriting ? OsFile::createForWriting(path) : OsFile::openForReading(path);
+    return open(path);
 }
 } // namespace
 
 TextReader::TextReader(const std::filesystem::path& path, IoProbe* probe)
-    : file_(openProbed(probe, path, false)), probe_(probe), buffer_(kBufferSize) {}
+    : file_(openProbed(probe, &OsFile::openForReading, path)), probe_(probe), buffer_(kBufferSize) {
+}
 
 void TextReader::probe() {
     if (probe_)
@@ -82,7 +85,7 @@ void TextReader::close() {
 }
 
 TextWriter::TextWriter(const std::filesystem::path& path, IoProbe* probe)
-    : file_(openProbed(probe, path, true)), probe_(probe) {
+    : file_(openProbed(probe, &OutputFile::create, path)), probe_(probe) {
     buffer_.reserve(kBufferSize);
 }
 
@@ -106,10 +109,10 @@ void TextWriter::writeLine(std::string_view text) {
 }
 
 void TextWriter::close() {
-    OsFile file = std::move(file_);
+    OutputFile file = std::move(file_);
     probe();
     file.write(buffer_.data(), buffer_.size());
-    file.close();
+    file.commit();
 }
 
 } // namespace trasa

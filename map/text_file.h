@@ -46,20 +46,22 @@ private:
     std::size_t end_ = 0;
 };
 
-// A text file created for writing, buffered; lines end with CR LF.
+// A text file written anew, buffered; lines end with CR LF. It replaces the file of its name only
+// when close() has written all of it (see OutputFile).
 class TextWriter {
 public:
     explicit TextWriter(const std::filesystem::path& path, IoProbe* probe = nullptr);
 
     void writeLine(std::string_view text);
-    // Writes what is buffered and releases the file, which is released even when that fails.
+    // Writes what is buffered, releases the file and puts it in place; after a failure the file
+    // is released and the old one stays.
     void close();
 
 private:
     void flush();
     void probe();
 
-    OsFile file_;
+    OutputFile file_;
     IoProbe* probe_;
     std::string buffer_;
 };

@@ -1,20 +1,54 @@
-# Installs the build into PREFIX and fails unless the program, its menu entry, its icon, its manual
-# page and every example map are there.
+# Installs the build into PREFIX, stripped as the package is, and fails unless every file arrives
+# and the menu entry, the metainfo, the icons, the copyright and the manual pages say what they
+# should.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
     RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
+set(failures "")
+macro(fail text)
+    string(APPEND failures "\n${text}")
+endmacro()
+
+# Reads an installed text file, through gzip when the build compressed it.
+function(read_installed variable file)
+    if(GZIP)
+        execute_process(COMMAND ${GZIP} -dc ${PREFIX}/${file}.gz OUTPUT_VARIABLE text
+            RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            set(text "")
+        endif()
+    elseif(EXISTS ${PREFIX}/${file})
+        file(READ ${PREFIX}/${file} text)
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(gz "")
+if(GZIP)
+    set(gz .gz)
+endif()
+set(desktop ${DATADIR}/applications/trasa.desktop)
+set(metainfo ${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml)
 set(expected
     ${BINDIR}/trasa
-    ${DATADIR}/applications/trasa.desktop
+    ${desktop}
+    ${metainfo}
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg
-    ${MANUAL})
+    ${MANDIR}/man1/trasa.1${gz}
+    ${MANDIR}/cs/man1/trasa.1${gz}
+    ${DOCDIR}/copyright
+    ${DOCDIR}/changelog${gz})
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/trasa.png)
+endforeach()
 file(GLOB maps RELATIVE ${EXAMPLES_DIR} ${EXAMPLES_DIR}/*.txt)
 foreach(map IN LISTS maps)
-    list(APPEND expected ${DATADIR}/trasa/examples/${map})
+    list(APPEND expected ${DOCDIR}/examples/${map})
 endforeach()
 foreach(file IN LISTS expected)
     if(NOT EXISTS ${PREFIX}/${file})
@@ -22,13 +56,113 @@ foreach(file IN LISTS expected)
     endif()
 endforeach()
 
-file(STRINGS ${PREFIX}/${DATADIR}/applications/trasa.desktop exec REGEX "^Exec=")
-# The file manager passes the file opened with the program.
-if(NOT exec STREQUAL "Exec=trasa %f")
-    message(FATAL_ERROR "the menu entry does not start trasa with the file: ${exec}")
+# The menu entry: English keys with Czech variants, started with the file it opens, and no claim on
+# a file type, so that installing it changes no one's default program.
+file(STRINGS ${PREFIX}/${desktop} entry)
+set(keys)
+foreach(line IN LISTS entry)
+    if(line MATCHES "^([A-Za-z]+(\\[[a-z]+\\])?)=(.*)$")
+        string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" key)
+        list(APPEND keys ${key})
+        set(key_${key} "${CMAKE_MATCH_3}")
+    endif()
+endforeach()
+foreach(pair "Exec=trasa %f" "TryExec=trasa" "Icon=trasa" "Name=Trasa" "Type=Application")
+    string(REGEX MATCH "^[^=]+" key "${pair}")
+    if(NOT "${key}=${key_${key}}" STREQUAL pair)
+        fail("the menu entry has ${key}=${key_${key}}, not ${pair}")
+    endif()
+endforeach()
+if("MimeType" IN_LIST keys)
+    fail("the menu entry claims file types: ${key_MimeType}")
 endif()
-file(STRINGS ${PREFIX}/${DATADIR}/applications/trasa.desktop types REGEX "^MimeType=")
-if(NOT types MATCHES "[=;]text/plain")
-    message(FATAL_ERROR "the menu entry does not offer to open text files: ${types}")
+if(NOT key_Categories MATCHES "^Qt;(.*;)?Education;")
+    fail("the menu entry's categories: ${key_Categories}")
+endif()
+foreach(key GenericName Comment Keywords)
+    if(NOT key_${key} MATCHES "^[ -~]+$")
+        fail("the menu entry's ${key} is not plain English: ${key_${key}}")
+    endif()
+    if(NOT "${key}_cs_" IN_LIST keys OR "${key_${key}_cs_}" STREQUAL "${key_${key}}")
+        fail("the menu entry has no Czech ${key}")
+    endif()
+endforeach()
+
+# The metainfo names this program, its menu entry and its binary, in both languages.
+file(READ ${PREFIX}/${metainfo} xml)
+foreach(part
+        "<id>${APPSTREAM_ID}</id>"
+        "<launchable type=\"desktop-id\">trasa.desktop</launchable>"
+        "<binary>trasa</binary>"
+        "<summary>[^<]+</summary>"
+        "<summary xml:lang=\"cs\">[^<]+</summary>"
+        "<p xml:lang=\"cs\">"
+        "<image type=\"source\" width=\"[0-9]+\" height=\"[0-9]+\">https://[^<]+\\.png</image>"
+        "<release version=\"${VERSION}\" date=\"${RELEASE_DATE}\"/>")
+    if(NOT xml MATCHES "${part}")
+        fail("the metainfo lacks ${part}")
+    endif()
+endforeach()
+
+# Each icon is a PNG of the size its folder names.
+foreach(size IN LISTS ICON_SIZES)
+    set(icon ${DATADIR}/icons/hicolor/${size}x${size}/apps/trasa.png)
+    file(READ ${PREFIX}/${icon} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size)
+        fail("${icon} is not a ${size} x ${size} PNG: ${width} x ${height}")
+    endif()
+endforeach()
+
+file(READ ${PREFIX}/${DOCDIR}/copyright copyright)
+foreach(part
+        "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "\nFiles: \\*\nCopyright: [0-9]+ [^\n]+\nLicense: Expat\n"
+        "\nLicense: Expat\n Permission is hereby granted[^\n]+\n [^\n]"
+        "\n \\.\n THE SOFTWARE IS PROVIDED \"AS IS\""
+        "SOFTWARE\\.\n$")
+    if(NOT copyright MATCHES "${part}")
+        fail("the copyright file lacks ${part}")
+    endif()
+endforeach()
+
+read_installed(changelog ${DOCDIR}/changelog)
+if(NOT changelog MATCHES "^trasa \\(${VERSION}\\) ")
+    fail("the changelog does not start with ${VERSION}")
+endif()
+
+# Both manual pages: this version and date, the installed examples, the window's default files,
+# and every option that --help lists.
+execute_process(COMMAND ${PREFIX}/${BINDIR}/trasa --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
+# A bracket would hold the list together; it only ever opens an optional part.
+string(REPLACE "[" " " options " ${help}")
+string(REGEX MATCHALL "[ ,]--?[a-z][-a-z]*" options "${options}")
+list(TRANSFORM options REPLACE "^[ ,](.*)" "\\1")
+list(REMOVE_DUPLICATES options)
+if(NOT result EQUAL 0 OR NOT "--batch" IN_LIST options)
+    fail("trasa --help failed (${result}): ${help}")
+endif()
+foreach(page man1/trasa.1 cs/man1/trasa.1)
+    read_installed(manual ${MANDIR}/${page})
+    set(parts
+        "\n\\.TH TRASA 1 ${RELEASE_DATE} \"trasa ${VERSION}\" "
+        "\n\\.I ${FULL_EXAMPLES_DIR}/\n"
+        "\n\\.IR C:\\\\e02\\\\emapa01\\.txt \", \" C:\\\\e02\\\\ea\\.txt\n")
+    foreach(option IN LISTS options)
+        string(REPLACE "-" "\\\\-" option "${option}")
+        list(APPEND parts "${option}")
+    endforeach()
+    foreach(part IN LISTS parts)
+        if(NOT "\n${manual}" MATCHES "${part}")
+            fail("${page} lacks ${part}")
+        endif()
+    endforeach()
+endforeach()
+
+if(failures)
+    message(FATAL_ERROR "${failures}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

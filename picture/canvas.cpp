@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace trasa {
+
 Canvas::Canvas(QSize size)
     : size_(size), image_(size, QImage::Format_RGB32),
       stride_(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))) {
@@ -45,3 +47,5 @@ Canvas::Area Canvas::clip(int x1, int y1, int x2, int y2) const {
 QRgb* Canvas::pixels() {
     return reinterpret_cast<QRgb*>(image_.bits());
 }
+
+} // namespace trasa

@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <QSize>
 
+namespace trasa {
+
 // A bitmap with the brush and pen colours that drawing on it uses. Rectangles span the pixels
 // from (x1, y1) to (x2 - 1, y2 - 1); the pen is always 1 pixel wide and solid.
 class Canvas {
@@ -16,6 +18,7 @@ public:
     void setBrushColor(QRgb colour) { brush_ = colour; }
     void setPenColor(QRgb colour) { pen_ = colour; }
 
+    // FillRect and Rectangle keep the names of the canvas that the painting was written for.
     // Fills the rectangle with the brush.
     void FillRect(int x1, int y1, int x2, int y2);
     // A pen outline on the rectangle's border pixels, the inside filled with the brush.
@@ -40,3 +43,5 @@ private:
     QRgb pen_ = qRgb(0, 0, 0);
     QRgb brush_ = qRgb(255, 255, 255);
 };
+
+} // namespace trasa

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace trasa {
+
 namespace {
 
 constexpr QRgb kMoneyGreen = qRgb(192, 220, 192);
@@ -20,12 +22,12 @@ constexpr std::array<CellColour, 256> colourTable() {
     const auto set = [&table](char code, QRgb rgb) {
         table[static_cast<unsigned char>(code)] = {rgb, true};
     };
-    set(trasa::code::Road, qRgb(0, 0, 255));
-    set(trasa::code::Route, qRgb(0, 0, 128));
-    set(trasa::code::Goal, qRgb(255, 0, 0));
-    set(trasa::code::Driven, qRgb(255, 255, 255));
-    set(trasa::code::GoalEntry, qRgb(255, 255, 0));
-    set(trasa::code::NoRoad, kMoneyGreen);
+    set(code::Road, qRgb(0, 0, 255));
+    set(code::Route, qRgb(0, 0, 128));
+    set(code::Goal, qRgb(255, 0, 0));
+    set(code::Driven, qRgb(255, 255, 255));
+    set(code::GoalEntry, qRgb(255, 255, 0));
+    set(code::NoRoad, kMoneyGreen);
     return table;
 }
 
@@ -33,8 +35,8 @@ constexpr std::array<CellColour, 256> kColours = colourTable();
 
 } // namespace
 
-void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
-    Q_ASSERT(width >= 0 && width <= trasa::kMaxIndex);
+void paintMap(const Grid& grid, int width, Canvas& canvas) {
+    Q_ASSERT(width >= 0 && width <= kMaxIndex);
     canvas.setBrushColor(kMoneyGreen);
     canvas.FillRect(0, 0, kPictureSize, kPictureSize);
     if (width == 0) {
@@ -63,3 +65,5 @@ void paintMap(const trasa::Grid& grid, int width, Canvas& canvas) {
         }
     }
 }
+
+} // namespace trasa

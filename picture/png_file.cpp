@@ -1,14 +1,45 @@
 #include "png_file.h"
 
-#include <QSaveFile>
+#include "io_error.h"
+#include "os_file.h"
+
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <stdexcept>
+#include <string_view>
 
-void savePng(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        throw std::runtime_error(QStringLiteral("Obrázek se nepodařilo uložit: %1")
-                                     .arg(file.errorString())
-                                     .toStdString());
+namespace trasa {
+
+namespace {
+
+[[noreturn]] void fail(const QString& reason) {
+    throw std::runtime_error(
+        QStringLiteral("Obrázek se nepodařilo uložit: %1").arg(reason).toStdString());
+}
+
+// The bytes of the PNG file, made in memory.
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image))
+        fail(writer.errorString());
+    return bytes;
+}
+
+} // namespace
+
+void savePng(const QImage& image, const std::filesystem::path& path) {
+    const QByteArray bytes = pngBytes(image);
+    try {
+        writeFileBytes(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const EInOutError& error) {
+        // The system's own words where it has any, as the file dialogs show them.
+        fail(error.reason().empty() ? QString::fromUtf8(error.what())
+                                    : QString::fromLocal8Bit(error.reason()));
     }
 }
+
+} // namespace trasa

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 
-// Writes the image as a PNG file, replacing one of the same name. The file appears only when it is
-// complete: a failure leaves whatever was there before and throws.
-void savePng(const QImage& image, const QString& path);
+#include <filesystem>
+
+namespace trasa {
+
+// Writes the image as a PNG file, replacing one of the same name only once the new one is
+// complete, as every output file is (see OutputFile). A failure leaves whatever was there before
+// and throws. The name is taken byte for byte, also where it is not valid text.
+void savePng(const QImage& image, const std::filesystem::path& path);
+
+} // namespace trasa

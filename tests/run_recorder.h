@@ -3,6 +3,7 @@
 #include "grid.h"
 #include "map_reader.h"
 #include "route.h"
+#include "run.h"
 
 #include <QByteArrayList>
 
@@ -21,12 +22,7 @@ struct RunRecorder {
                         trasa::IoProbe* probe = nullptr) {
         return trasa::readMap(
             grid, mapPath, [this](std::string_view line) { listing.append(bytes(line)); },
-            [this](int w, int r) {
-                ++dimensionsCalls;
-                width = w;
-                rows = r;
-            },
-            probe);
+            [this](int w, int r) { dimensions(w, r); }, probe);
     }
 
     void trace(trasa::Grid& grid, trasa::Position start, const std::filesystem::path& movePath,
@@ -36,14 +32,24 @@ struct RunRecorder {
             probe);
     }
 
-    // Reads the map, then traces its route.
+    // The Start run: reads the map, then traces its route.
     void run(trasa::Grid& grid, const std::filesystem::path& mapPath,
              const std::filesystem::path& movePath, trasa::IoProbe* probe = nullptr) {
-        const trasa::MapInfo info = read(grid, mapPath, probe);
-        trace(grid, info.start, movePath, probe);
+        const trasa::RunSinks sinks{
+            .listing = [this](std::string_view line) { listing.append(bytes(line)); },
+            .dimensions = [this](int w, int r) { dimensions(w, r); },
+            .beforeTrace = {},
+            .moves = [this](std::string_view line) { moves.append(bytes(line)); },
+        };
+        trasa::runStart(grid, {mapPath, movePath}, sinks, probe);
     }
 
 private:
+    void dimensions(int w, int r) {
+        ++dimensionsCalls;
+        width = w;
+        rows = r;
+    }
     static QByteArray bytes(std::string_view text) {
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     }

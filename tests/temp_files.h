@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <utility>
 
 // A temporary folder for the files of one test, removed with it.
 class TempFiles {
@@ -24,6 +26,23 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Empties a folder when it goes, also of names that are not UTF-8: Qt cannot spell them, so
+// QTemporaryDir would leave them behind.
+class EmptiedAtEnd {
+public:
+    explicit EmptiedAtEnd(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    EmptiedAtEnd(const EmptiedAtEnd&) = delete;
+    EmptiedAtEnd& operator=(const EmptiedAtEnd&) = delete;
+    ~EmptiedAtEnd() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+            std::filesystem::remove_all(entry.path(), error);
+    }
+
+private:
+    std::filesystem::path folder_;
 };
 
 // The file's bytes; empty when there is no such file.

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using trasa::Application;
+
 namespace {
 
 struct ErrorBox {
@@ -31,7 +33,7 @@ ErrorBox runHandlerReadingBox(const std::function<void()>& handler) {
         }
     });
     timer.start(0);
-    TApplication::runHandler(handler);
+    Application::runHandler(handler);
     return seen;
 }
 
@@ -74,7 +76,7 @@ void TestApplication::programTitleFromTheExecutable_data() {
 void TestApplication::programTitleFromTheExecutable() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::programTitle(path), title);
+    QCOMPARE(Application::programTitle(path), title);
 }
 
 void TestApplication::failingHandlerShowsTheErrorBox() {
@@ -126,7 +128,7 @@ void TestApplication::qtSpeaksCzech_data() {
 void TestApplication::qtSpeaksCzech() {
     QFETCH(QMessageBox::StandardButton, button);
     QFETCH(QString, text);
-    const auto* application = qobject_cast<TApplication*>(QApplication::instance());
+    const auto* application = qobject_cast<trasa::Application*>(QApplication::instance());
     QVERIFY(!application->qtTexts().isEmpty());
     QVERIFY(application->qtTexts().language().startsWith(u"cs"));
     QMessageBox box;
@@ -144,7 +146,7 @@ void TestApplication::windowsCarryTheProgramsIdentity() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }

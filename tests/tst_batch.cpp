@@ -1,24 +1,52 @@
 #include "application.h"
 #include "batch.h"
 #include "command_line.h"
+#include "controls.h"
+#include "image_view.h"
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "temp_files.h"
+#include "test_maps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using trasa::Application;
+using trasa::Form2;
+using trasa::ImageView;
+using trasa::MainWindow;
+using trasa::PictureWindow;
+using trasa::runBatch;
+using trasa::usageText;
 
 namespace {
 
 QDir examplesDir() {
     return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
+}
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
 }
 
 QByteArray readFile(const QString& path) {
@@ -43,15 +71,31 @@ WindowRun runInTheWindows(const QString& mapPath, const QString& movePath) {
     MainWindow form;
     PictureWindow picture;
     Form2 = &picture;
-    form.edVstup->setText(mapPath);
-    form.edTXT->setText(movePath);
+    control<QLineEdit>(form, "edVstup")->setText(mapPath);
+    control<QLineEdit>(form, "edTXT")->setText(movePath);
     bool pictureShown = false;
-    clickWithModal(form.btStart,
+    clickWithModal(control<QPushButton>(form, "btStart"),
                    [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
     Form2 = nullptr;
     if (!pictureShown)
         return {};
-    return {readFile(movePath), picture.Image1->canvas().image(), form.lbRozmer->text()};
+    return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
+            control<QLabel>(form, "lbRozmer")->text()};
+}
+
+// The program as started from a file manager or a script: no display at all.
+void startWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+}
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -64,6 +108,11 @@ private slots:
     void sameFilesAsTheWindows();
     void exitStatus_data();
     void exitStatus();
+    void pictureIsNeverTheMoveFile_data();
+    void pictureIsNeverTheMoveFile();
+    void racingRunsLeaveOneWholeFile();
+    void namesThatAreNotTextOpenTheirFiles_data();
+    void namesThatAreNotTextOpenTheirFiles();
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -98,7 +147,7 @@ void TestBatch::sameFilesAsTheWindows() {
     std::ostringstream err;
     const QString moves = dir.filePath(QStringLiteral("davka.txt"));
     const QString picture = dir.filePath(QStringLiteral("davka.png"));
-    QCOMPARE(runBatch({mapPath, moves, picture}, out, err), 0);
+    QCOMPARE(runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err), 0);
 
     QCOMPARE(QString::fromStdString(err.str()), QString());
     QCOMPARE(QString::fromStdString(out.str()), window.caption + u'\n');
@@ -125,7 +174,7 @@ void TestBatch::exitStatus_data() {
     const QString smallDims = QStringLiteral("Rozměr mapy : 4 x 1\n");
     const QString usage = QStringLiteral("trasa: ");
     const QString pictureRefused =
-        QStringLiteral("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+        QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
 
     QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
                              << 0 << dims << QString() << exampleMoves << true;
@@ -136,29 +185,37 @@ void TestBatch::exitStatus_data() {
         << smallDims << QString() << smallMoves << true;
     QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
                                                 "obr.png"}
-                                 << 1 << QString() << "File not found.\n"
+                                 << 1 << QString() << "trasa: nic.txt: File not found.\n"
                                  << old << false;
     QTest::newRow("map too large")
         << QStringList{"--batch", "velka.txt", "tahy.txt", "--picture", "obr.png"} << 1 << QString()
-        << "Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
+        << "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 znacích.\n"
         << old << false;
     QTest::newRow("move file is the map")
         << QStringList{"--batch", "mapa.txt", "./mapa.txt", "--picture", "obr.png"} << 1
-        << smallDims << "Soubor s trasou nesmí být soubor mapy.\n"
+        << smallDims << "trasa: ./mapa.txt: Soubor s trasou nesmí být soubor mapy.\n"
         << old << false;
     QTest::newRow("move folder missing")
         << QStringList{"--batch", example, "nic/tahy.txt", "--picture", "obr.png"} << 1 << dims
-        << "Invalid filename.\n"
+        << "trasa: nic/tahy.txt: Invalid filename.\n"
         << old << false;
     QTest::newRow("picture folder missing")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
-        << "Obrázek se nepodařilo uložit: " << exampleMoves << false;
+        << "trasa: nic/obr.png: Obrázek se nepodařilo uložit: " +
+               QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + ".\n"
+        << exampleMoves << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("picture is a FIFO")
+        << QStringList{"--batch", example, "tahy.txt", "--picture", "roura.png"} << 1 << dims
+        << "trasa: roura.png: Obrázek se nepodařilo uložit: File access denied.\n"
+        << exampleMoves << false;
+#endif
     QTest::newRow("picture is the map")
         << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.txt"} << 1 << smallDims
-        << pictureRefused << old << false;
+        << "trasa: mapa.txt" + pictureRefused << old << false;
     QTest::newRow("picture is the move file")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "./tahy.txt"} << 1 << dims
-        << pictureRefused << old << false;
+        << "trasa: ./tahy.txt" + pictureRefused << old << false;
     QTest::newRow("one file") << QStringList{"--batch", example} << 2 << QString() << usage << old
                               << false;
     QTest::newRow("three files") << QStringList{"--batch", example, "tahy.txt", "x.txt"} << 2
@@ -191,14 +248,13 @@ void TestBatch::exitStatus() {
     const QByteArray old("old");
     for (const char* name : {"tahy.txt", "obr.png", "obrázek.png"})
         writeFile(dir.filePath(QString::fromUtf8(name)), old);
+#ifdef Q_OS_UNIX
+    const std::filesystem::path fifo = dir.filePath(QStringLiteral("roura.png")).toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(TRASA_PROGRAM), arguments);
+    startWithoutDisplay(program, dir.path(), arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 
@@ -220,10 +276,153 @@ void TestBatch::exitStatus() {
             QCOMPARE(readFile(picture), old);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nic"))));
+#ifdef Q_OS_UNIX
+    QVERIFY(std::filesystem::is_fifo(fifo));
+#endif
+}
+
+// However the picture's name is spelled, it never names the move file, whether that exists yet
+// or not. "%1" stands for the run's folder.
+void TestBatch::pictureIsNeverTheMoveFile_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("movesExist");
+
+    for (const bool exists : {false, true}) {
+        const QString suffix =
+            exists ? QStringLiteral(", move file there") : QStringLiteral(", move file new");
+        for (const char* name : {"./n.txt", "sub/../n.txt", "%1/n.txt"})
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + suffix))
+                << QString::fromLatin1(name) << exists;
+    }
+    // Where the move file exists, this path names no file at all.
+    QTest::newRow("missing/../n.txt, move file new") << QStringLiteral("missing/../n.txt") << false;
+    QTest::newRow("hard link to the move file") << QStringLiteral("h.txt") << true;
+}
+
+void TestBatch::pictureIsNeverTheMoveFile() {
+    QFETCH(QString, picture);
+    QFETCH(bool, movesExist);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("mapa.txt")), "S::C\r\n");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString moves = dir.filePath(QStringLiteral("n.txt"));
+    if (movesExist)
+        writeFile(moves, "old");
+    if (picture == QLatin1String("h.txt"))
+        std::filesystem::create_hard_link(moves.toStdString(), dir.filePath(picture).toStdString());
+    const QStringList before = namesIn(dir.path());
+
+    const QString given = QString(picture).replace(QLatin1String("%1"), dir.path());
+    QProcess program;
+    startWithoutDisplay(program, dir.path(), {"--batch", "mapa.txt", "n.txt", "--picture", given});
+    QVERIFY(program.waitForFinished(30000));
+
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(
+        QString::fromUtf8(program.readAllStandardError()),
+        "trasa: " + given +
+            QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"));
+    QCOMPARE(namesIn(dir.path()), before);
+    if (movesExist)
+        QCOMPARE(readFile(moves), QByteArray("old"));
+}
+
+// Programs that write one move file at the same time leave the whole file of one of them.
+void TestBatch::racingRunsLeaveOneWholeFile() {
+    constexpr int kRuns = 20;
+    QTemporaryDir dir;
+    std::set<QByteArray> expected;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString map = dir.filePath(QStringLiteral("mapa%1.txt").arg(run));
+        writeFile(map, serpentine(2 + run));
+        const QString alone = dir.filePath(QStringLiteral("samotny%1.txt").arg(run));
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), 0);
+        expected.insert(readFile(alone));
+    }
+    QCOMPARE(int(expected.size()), kRuns);
+    const QStringList before = namesIn(dir.path());
+
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int run = 0; run < kRuns; ++run) {
+        programs.push_back(std::make_unique<QProcess>());
+        startWithoutDisplay(*programs.back(), dir.path(),
+                            {"--batch", QStringLiteral("mapa%1.txt").arg(run), "spolecny.txt"});
+    }
+    for (const auto& program : programs) {
+        QVERIFY(program->waitForFinished(30000));
+        QCOMPARE(program->exitCode(), 0);
+    }
+
+    QVERIFY(expected.count(readFile(dir.filePath(QStringLiteral("spolecny.txt")))) == 1);
+    QCOMPARE(namesIn(dir.path()), before + QStringList{QStringLiteral("spolecny.txt")});
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles_data() {
+    QTest::addColumn<bool>("program"); // the built program, or the batch run in this process
+    QTest::addColumn<bool>("mapExists");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("in the process") << false << true << QByteArray();
+    QTest::newRow("the program") << true << true << QByteArray();
+    // The name in the message is the very bytes given.
+    QTest::newRow("the program, map missing")
+        << true << false << QByteArray("trasa: mapa\xE9.txt: File not found.\n");
+}
+
+void TestBatch::namesThatAreNotTextOpenTheirFiles() {
+    QFETCH(bool, program);
+    QFETCH(bool, mapExists);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    const std::filesystem::path folder = toPath(dir.path());
+    const EmptiedAtEnd emptied(folder);
+    // Latin-1 "é": a byte that UTF-8 never has alone.
+    const std::string map = "mapa\xE9.txt";
+    const std::string moves = "tahy\xE9.txt";
+    const std::string picture = "obr\xE9.png";
+    if (mapExists)
+        std::ofstream(folder / map, std::ios::binary) << "S::C\r\n";
+
+    QByteArray shownErr;
+    if (program) {
+        // The names go to the program as bytes through the shell's printf.
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec \"$0\" --batch \"$(printf 'mapa\\351.txt')\" "
+                                    "\"$(printf 'tahy\\351.txt')\" --picture \"$(printf "
+                                    "'obr\\351.png')\""),
+                     QStringLiteral(TRASA_PROGRAM)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), mapExists ? 0 : 1);
+        shownErr = shell.readAllStandardError();
+    } else {
+        std::ostringstream out;
+        std::ostringstream errors;
+        QCOMPARE(runBatch({folder / map, folder / moves, folder / picture}, out, errors), 0);
+        shownErr = QByteArray::fromStdString(errors.str());
+    }
+    QCOMPARE(shownErr, err);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    if (!mapExists) {
+        QCOMPARE(files, 0);
+        return;
+    }
+    // The files of those very names, and no others.
+    QCOMPARE(files, 3);
+    QCOMPARE(readBytes(folder / moves), QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
+    QCOMPARE(QImage::fromData(readBytes(folder / picture), "PNG").size(), QSize(600, 600));
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestBatch test;
     return QTest::qExec(&test, argc, argv);
 }

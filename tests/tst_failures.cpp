@@ -1,14 +1,18 @@
 #include "counting_probe.h"
+#include "device_nodes.h"
 #include "grid_rows.h"
 #include "io_error.h"
 #include "open_files.h"
 #include "run_recorder.h"
 #include "temp_files.h"
+#include "test_maps.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 using trasa::EInOutError;
@@ -25,22 +29,6 @@ struct SmallMap {
     QList<std::pair<Position, char>> marks{
         {{2, 1}, 'N'}, {{3, 2}, 'N'}, {{3, 1}, 'N'}, {{4, 1}, 'Q'}};
 };
-
-// A route winding right and left through `routeRows` rows of 259 cells, without a goal.
-QByteArray serpentine(int routeRows) {
-    constexpr int width = 259;
-    QByteArrayList rows;
-    for (int r = 0; r < routeRows; ++r) {
-        if (r > 0) {
-            const bool atRight = r % 2 == 1;
-            rows.append(atRight ? QByteArray(width - 1, 'X') + ':'
-                                : ':' + QByteArray(width - 1, 'X'));
-        }
-        rows.append(QByteArray(width, ':'));
-    }
-    rows[0][0] = 'S';
-    return windowsText(rows);
-}
 
 // The code and message of the input/output error that `run` ends with; (0, "") when it succeeds.
 std::pair<int, QByteArray> ioFailure(const std::function<void()>& run) {
@@ -71,10 +59,8 @@ private slots:
     void errorTextEndsInAFullStop();
     void failingOperation_data();
     void failingOperation();
-    void mapNotOpened_data();
-    void mapNotOpened();
-    void movesNotCreated_data();
-    void movesNotCreated();
+    void fileNotOpened_data();
+    void fileNotOpened();
     void diskFull_data();
     void diskFull();
 };
@@ -159,7 +145,9 @@ void TestFailures::failingOperation() {
     const SmallMap small;
     TempFiles files;
     const auto mapPath = files.write("map.txt", windowsText(small.rows));
-    const auto movePath = files.path("a.txt");
+    // A failed run leaves the move file of the run before.
+    const QByteArray before = "0,0\r\n";
+    const auto movePath = files.write("a.txt", before);
     Grid grid;
     RunRecorder run;
     CountingProbe probe(failAt);
@@ -185,79 +173,62 @@ void TestFailures::failingOperation() {
         expected.set(cell, mark);
     for (int y = 0; y <= 3; ++y)
         QCOMPARE(wholeRow(grid, y), wholeRow(expected, y));
-    const QByteArray written = windowsText(small.moves.first(moves));
-    const QByteArray moveFile = readBytes(movePath);
-    if (completes)
-        QCOMPARE(moveFile, written);
-    else
-        QVERIFY2(written.startsWith(moveFile), moveFile.constData());
+    QCOMPARE(readBytes(movePath), completes ? windowsText(small.moves) : before);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(files.path("")),
+                           std::filesystem::directory_iterator()),
+             2);
 
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");
     QCOMPARE(openFileCount(), openBefore);
 }
 
-void TestFailures::mapNotOpened_data() {
+void TestFailures::fileNotOpened_data() {
     QTest::addColumn<QString>("mapName");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("message");
-
-    QTest::newRow("missing file") << "none.txt" << 2 << QByteArray("File not found");
-    QTest::newRow("missing folder") << "none/map.txt" << 3 << QByteArray("Invalid filename");
-    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
-}
-
-void TestFailures::mapNotOpened() {
-    QFETCH(QString, mapName);
-    QFETCH(int, code);
-    QFETCH(QByteArray, message);
-    TempFiles files;
-    std::filesystem::create_directory(files.path("folder"));
-    Grid grid;
-    RunRecorder run;
-    const int openBefore = openFileCount();
-
-    QCOMPARE(
-        ioFailure([&] { run.run(grid, files.path(qPrintable(mapName)), files.path("a.txt")); }),
-        std::pair(code, message));
-
-    QVERIFY(run.listing.isEmpty());
-    QCOMPARE(run.dimensionsCalls, 0);
-    QVERIFY(!std::filesystem::exists(files.path("a.txt")));
-    if (openBefore < 0)
-        QSKIP("open files cannot be counted here");
-    QCOMPARE(openFileCount(), openBefore);
-}
-
-void TestFailures::movesNotCreated_data() {
     QTest::addColumn<QString>("moveName");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("message");
+    // Whether the map is read before the failure.
+    QTest::addColumn<bool>("mapRead");
 
-    QTest::newRow("missing folder") << "none/a.txt" << 3 << QByteArray("Invalid filename");
-    QTest::newRow("folder") << "folder" << 5 << QByteArray("File access denied");
+    QTest::newRow("map: missing file") << "none.txt"
+                                       << "a.txt" << 2 << QByteArray("File not found") << false;
+    QTest::newRow("map: missing folder") << "none/map.txt"
+                                         << "a.txt" << 3 << QByteArray("Invalid filename") << false;
+    QTest::newRow("map: folder") << "folder"
+                                 << "a.txt" << 5 << QByteArray("File access denied") << false;
+    QTest::newRow("moves: missing folder")
+        << "map.txt"
+        << "none/a.txt" << 3 << QByteArray("Invalid filename") << true;
+    QTest::newRow("moves: folder") << "map.txt"
+                                   << "folder" << 5 << QByteArray("File access denied") << true;
 }
 
-void TestFailures::movesNotCreated() {
+void TestFailures::fileNotOpened() {
+    QFETCH(QString, mapName);
     QFETCH(QString, moveName);
     QFETCH(int, code);
     QFETCH(QByteArray, message);
+    QFETCH(bool, mapRead);
     TempFiles files;
     std::filesystem::create_directory(files.path("folder"));
     const SmallMap small;
-    const auto mapPath = files.write("map.txt", windowsText(small.rows));
+    files.write("map.txt", windowsText(small.rows));
     Grid grid;
     RunRecorder run;
     const int openBefore = openFileCount();
 
-    QCOMPARE(ioFailure([&] { run.run(grid, mapPath, files.path(qPrintable(moveName))); }),
+    QCOMPARE(ioFailure([&] {
+                 run.run(grid, files.path(qPrintable(mapName)), files.path(qPrintable(moveName)));
+             }),
              std::pair(code, message));
 
-    QCOMPARE(run.listing, small.listing);
-    QCOMPARE(run.dimensionsCalls, 1);
+    QCOMPARE(run.listing, mapRead ? small.listing : QByteArrayList());
+    QCOMPARE(run.dimensionsCalls, mapRead ? 1 : 0);
     QVERIFY(run.moves.isEmpty());
-    QCOMPARE(cells(grid, 1, 1, 5), small.rows[0] + '\0');
-    QCOMPARE(cells(grid, 2, 1, 5), small.rows[1] + '\0');
+    QCOMPARE(cells(grid, 1, 1, 5), mapRead ? small.rows[0] + '\0' : QByteArray(5, '\0'));
+    QCOMPARE(cells(grid, 2, 1, 5), mapRead ? small.rows[1] + '\0' : QByteArray(5, '\0'));
+    QVERIFY(!std::filesystem::exists(files.path("a.txt")));
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");
     QCOMPARE(openFileCount(), openBefore);
@@ -275,10 +246,10 @@ void TestFailures::diskFull_data() {
 void TestFailures::diskFull() {
     QFETCH(QByteArray, map);
     QFETCH(bool, atWrite);
-    const std::filesystem::path full = "/dev/full";
-    if (!std::filesystem::exists(full))
-        QSKIP("no /dev/full here");
     TempFiles files;
+    const std::filesystem::path full = makeDevice(files.path(""), "full", Device::Full);
+    if (full.empty())
+        QSKIP("no device nodes can be made here");
     const auto mapPath = files.write("map.txt", map);
     Grid reference;
     RunRecorder complete;

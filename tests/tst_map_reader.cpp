@@ -206,7 +206,7 @@ void TestMapReader::refusesOversize() {
         QCOMPARE(wholeRow(grid, y), freshRow(listed.mid(listed.indexOf(' ') + 1)));
     }
     if (listing.size() < trasa::kMaxIndex)
-        QCOMPARE(wholeRow(grid, listing.size() + 1), freshRow(""));
+        QCOMPARE(wholeRow(grid, static_cast<int>(listing.size()) + 1), freshRow(""));
     if (openBefore < 0)
         QSKIP("open files cannot be counted here");
     QCOMPARE(openFileCount(), openBefore);

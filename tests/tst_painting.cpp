@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+using trasa::Canvas;
+using trasa::paintMap;
+
 namespace {
 
 const QColor Blue(0, 0, 255);

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "controls.h"
 #include "modal.h"
 #include "painting.h"
 #include "picture_window.h"
@@ -6,7 +7,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -14,6 +17,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <cerrno>
+#include <system_error>
+
+using trasa::Application;
+using trasa::Canvas;
+using trasa::ImageView;
+using trasa::paintMap;
+using trasa::PictureWindow;
+using trasa::ZoomWindow;
 
 namespace {
 
@@ -28,11 +41,11 @@ void paintChequered(PictureWindow& form) {
         for (int x = 1; x <= 260; ++x)
             grid.set({x, y}, (x + y) % 2 == 0 ? '.' : 'X');
     }
-    paintMap(grid, 260, form.Image1->canvas());
+    paintMap(grid, 260, control<ImageView>(form, "Image1")->canvas());
 }
 
 QAction* menuEntry(const PictureWindow& form, const QString& text) {
-    for (QAction* action : form.Image1->actions()) {
+    for (QAction* action : control<ImageView>(form, "Image1")->actions()) {
         if (action->text() == text)
             return action;
     }
@@ -81,6 +94,7 @@ class TestPictureWindow : public QObject {
 
 private slots:
     void window();
+    void returnWithoutAFocusedButtonPressesNone();
     void controls_data();
     void controls();
     void legend_data();
@@ -109,8 +123,20 @@ void TestPictureWindow::window() {
                                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                                      Qt::WindowFullscreenButtonHint);
     QVERIFY(form.rect().contains(form.childrenRect()));
-    QVERIFY(!form.Button1->autoDefault());
-    QVERIFY(!form.Button1->isDefault());
+}
+
+// No button is the default, so Return with no button focused leaves the window open.
+void TestPictureWindow::returnWithoutAFocusedButtonPressesNone() {
+    PictureWindow form;
+    bool openAfterReturn = false;
+    QTimer::singleShot(0, &form, [&] {
+        control<QPushButton>(form, "Button1")->clearFocus();
+        QTest::keyClick(&form, Qt::Key_Return);
+        openAfterReturn = form.isVisible();
+        control<QPushButton>(form, "Button1")->click();
+    });
+    form.exec();
+    QVERIFY(openAfterReturn);
 }
 
 void TestPictureWindow::controls_data() {
@@ -188,7 +214,7 @@ void TestPictureWindow::legend() {
 
 void TestPictureWindow::fonts() {
     PictureWindow form;
-    QList<QWidget*> texts{form.Button1};
+    QList<QWidget*> texts{control<QPushButton>(form, "Button1")};
     for (QLabel* label : form.findChildren<QLabel*>()) {
         texts << label;
     }
@@ -202,16 +228,16 @@ void TestPictureWindow::fonts() {
 
 void TestPictureWindow::pictureIsEmptyUntilPainted() {
     PictureWindow form;
-    const QImage shown = form.grab(form.Image1->geometry()).toImage();
+    const QImage shown = form.grab(control<ImageView>(form, "Image1")->geometry()).toImage();
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             QCOMPARE(shown.pixelColor(x, y), background(form));
         }
     }
 
-    Canvas& canvas = form.Image1->canvas();
+    Canvas& canvas = control<ImageView>(form, "Image1")->canvas();
     QCOMPARE(canvas.image().size(), QSize(600, 600));
-    QCOMPARE(&form.Image1->canvas(), &canvas);
+    QCOMPARE(&control<ImageView>(form, "Image1")->canvas(), &canvas);
 }
 
 void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
@@ -221,7 +247,7 @@ void TestPictureWindow::pictureShowsTheBitmapUnscaled() {
     grid.set({2, 1}, '.');
     grid.set({1, 2}, '.');
     grid.set({2, 2}, ':');
-    paintMap(grid, 2, form.Image1->canvas());
+    paintMap(grid, 2, control<ImageView>(form, "Image1")->canvas());
 
     const QImage shown = form.grab().toImage();
     QCOMPARE(shown.pixelColor(9, 9), background(form));
@@ -249,12 +275,12 @@ void TestPictureWindow::closing() {
     PictureWindow form;
     QTimer::singleShot(0, &form, [&] {
         if (how == QStringLiteral("click")) {
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(form, "Button1"), Qt::LeftButton);
         } else if (how == QStringLiteral("return")) {
             // The only control that takes the focus has it once the window is active.
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            QCOMPARE(QApplication::focusWidget(), form.Button1);
-            QTest::keyClick(form.Button1, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), control<QPushButton>(form, "Button1"));
+            QTest::keyClick(control<QPushButton>(form, "Button1"), Qt::Key_Return);
         } else {
             form.windowHandle()->close();
         }
@@ -273,9 +299,9 @@ void TestPictureWindow::escapeKeepsTheWindowOpen() {
     PictureWindow form;
     bool openAfterEscape = false;
     QTimer::singleShot(0, &form, [&] {
-        QTest::keyClick(form.Button1, Qt::Key_Escape);
+        QTest::keyClick(control<QPushButton>(form, "Button1"), Qt::Key_Escape);
         openAfterEscape = form.isVisible();
-        form.Button1->click();
+        control<QPushButton>(form, "Button1")->click();
     });
     form.exec();
     QVERIFY(openAfterEscape);
@@ -283,7 +309,7 @@ void TestPictureWindow::escapeKeepsTheWindowOpen() {
 
 void TestPictureWindow::menuNeedsAPicture() {
     PictureWindow form;
-    QCOMPARE(form.Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(control<ImageView>(form, "Image1")->contextMenuPolicy(), Qt::ActionsContextMenu);
     showAndWait(form);
     QVERIFY(!saveEntry(form)->isEnabled());
     QVERIFY(!zoomEntry(form)->isEnabled());
@@ -338,7 +364,8 @@ void TestPictureWindow::savesThePictureAsPng() {
     const SaveDialogSeen first = saveAs(open, dir.filePath(typed));
     QCOMPARE(first.filters, QStringList(QStringLiteral("obrázky PNG (*.png)")));
     const QImage loaded(dir.filePath(saved), "PNG");
-    QCOMPARE(loaded.convertToFormat(QImage::Format_RGB32), form.Image1->picture());
+    QCOMPARE(loaded.convertToFormat(QImage::Format_RGB32),
+             control<ImageView>(form, "Image1")->picture());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(saved));
 
     // The next time the dialog starts from the name confirmed.
@@ -364,8 +391,9 @@ void TestPictureWindow::failedSaveIsReported() {
     });
     boxWatch.start(10);
     saveAs([&form] { saveEntry(form)->trigger(); }, dir.filePath(QStringLiteral("nic/obr.png")));
-    QVERIFY2(shown.startsWith(QStringLiteral("Obrázek se nepodařilo uložit: ")), qPrintable(shown));
-    QVERIFY(shown.endsWith(u'.'));
+    // In the system's own words.
+    QCOMPARE(shown, QStringLiteral("Obrázek se nepodařilo uložit: ") +
+                        QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + u'.');
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -373,7 +401,7 @@ void TestPictureWindow::magnifiesWithoutSmoothing() {
     PictureWindow form;
     paintChequered(form);
     showAndWait(form);
-    const QImage picture = form.Image1->picture();
+    const QImage picture = control<ImageView>(form, "Image1")->picture();
     withModal(
         [&form] { zoomEntry(form)->trigger(); },
         [&picture](QWidget* modal) {
@@ -431,7 +459,7 @@ void TestPictureWindow::magnifiesWithoutSmoothing() {
 }
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TestPictureWindow test;
     return QTest::qExec(&test, argc, argv);
 }

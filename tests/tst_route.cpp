@@ -97,7 +97,7 @@ void TestRoute::traces() {
     QCOMPARE(wholeRow(grid, 0), freshRow(""));
     for (int y = 1; y <= after.size(); ++y)
         QCOMPARE(wholeRow(grid, y), freshRow(after[y - 1]));
-    QCOMPARE(wholeRow(grid, after.size() + 1), freshRow(""));
+    QCOMPARE(wholeRow(grid, static_cast<int>(after.size()) + 1), freshRow(""));
 }
 
 // Each shape is traced once touching column or row 260 and once 100 cells further in, on a map

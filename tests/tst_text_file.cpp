@@ -1,13 +1,17 @@
+#include "device_nodes.h"
 #include "map_reader.h"
 #include "open_files.h"
 #include "temp_files.h"
 #include "text_file.h"
 
+#include <QDataStream>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -17,9 +21,15 @@
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -62,15 +72,38 @@ QByteArrayList readAll(const std::filesystem::path& file) {
     return lines;
 }
 
+// More move lines than any buffer on the way holds, so that a device that takes only some of
+// them shows.
+constexpr int kManyLines = 20'000;
+
+QByteArrayList manyMoveLines() {
+    QByteArrayList lines;
+    for (int i = 0; i < kManyLines; ++i)
+        lines.append(QByteArray::number(i % 3 - 1) + ",0");
+    return lines;
+}
+
 // What stands at the path of a case that could hold the program up.
-enum class Source { Fifo, FifoWithReader, Socket, Device, CrStream, Leased };
+enum class Source {
+    Fifo,
+    FifoWithReader,
+    Socket,
+    NullNode,
+    ZeroNode,
+    FullNode,
+    Multiplexer,
+    CrStream,
+    IdleTerminal,
+    Leased
+};
 
 #ifdef Q_OS_LINUX
 
-// Lone CRs without end, from a terminal in raw mode whose other side a thread keeps feeding.
-class CrStream {
+// A terminal in raw mode. Its other side either stays idle, as nobody types, or is fed lone CRs
+// without end by a thread.
+class Terminal {
 public:
-    CrStream() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+    explicit Terminal(bool feedCrs) : master_(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
         termios raw{};
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
             tcgetattr(master_, &raw) != 0)
@@ -79,11 +112,12 @@ public:
         if (tcsetattr(master_, TCSANOW, &raw) != 0)
             return;
         path_ = ptsname(master_);
-        feeder_ = std::thread([this] { feed(); });
+        if (feedCrs)
+            feeder_ = std::thread([this] { feed(); });
     }
-    CrStream(const CrStream&) = delete;
-    CrStream& operator=(const CrStream&) = delete;
-    ~CrStream() { stop(); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal() { stop(); }
 
     // Empty when no terminal could be had.
     const std::filesystem::path& path() const { return path_; }
@@ -111,10 +145,23 @@ private:
     std::thread feeder_;
 };
 
+// A socket bound to the path, which is empty when none can be made here.
+std::filesystem::path bound(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made ? path : std::filesystem::path();
+}
+
 // A path of the given source in `files`, and the way to free an opening or a reading held up by it.
 class NotAFile {
 public:
-    NotAFile(Source source, const TempFiles& files, const QString& device) : source_(source) {
+    NotAFile(Source source, const TempFiles& files) : source_(source) {
         switch (source) {
         case Source::Fifo:
         case Source::FifoWithReader:
@@ -127,12 +174,20 @@ public:
         case Source::Socket:
             path_ = bound(files.path("socket.txt"));
             break;
-        case Source::Device:
-            if (std::filesystem::exists(device.toStdString()))
-                path_ = device.toStdString();
+        case Source::NullNode:
+            path_ = makeDevice(files.path(""), "null", Device::Null);
+            break;
+        case Source::ZeroNode:
+            path_ = makeDevice(files.path(""), "zero", Device::Zero);
+            break;
+        case Source::FullNode:
+            path_ = makeDevice(files.path(""), "full", Device::Full);
+            break;
+        case Source::Multiplexer: // made in the child process that tries it
             break;
         case Source::CrStream:
-            path_ = stream_.emplace().path();
+        case Source::IdleTerminal:
+            path_ = terminal_.emplace(source == Source::CrStream).path();
             break;
         case Source::Leased:
             path_ = leased(files.write("leased.txt", "0,0\r\n"));
@@ -153,11 +208,11 @@ public:
     // Empty when it cannot be made here.
     const std::filesystem::path& path() const { return path_; }
 
-    // A FIFO gets a reader and a writer, then keeps only the reader; the CR stream ends; the lease
-    // is given up.
+    // A FIFO gets a reader and a writer, then keeps only the reader; the terminal hangs up; the
+    // lease is given up.
     void release() {
-        if (stream_)
-            stream_->stop();
+        if (terminal_)
+            terminal_->stop();
         if (lease_ >= 0)
             ::fcntl(lease_, F_SETLEASE, F_UNLCK);
         if (source_ != Source::Fifo && source_ != Source::FifoWithReader)
@@ -184,31 +239,238 @@ private:
         return {};
     }
 
-    static std::filesystem::path bound(const std::filesystem::path& path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool made =
-            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return made ? path : std::filesystem::path();
-    }
-
     Source source_;
     std::filesystem::path path_;
     int reader_ = -1;
     int lease_ = -1;
-    std::optional<CrStream> stream_;
+    std::optional<Terminal> terminal_;
 };
 
-// How reading the path as a map or writing one move line to it ends.
+// What stands at the move file's path, a.txt, before the moves are written to it.
+enum class Target {
+    Missing,
+    File,
+    FileNotWritable,
+    Link,
+    DanglingLink,
+    LinkLoop,
+    NullNode,
+    FullNode,
+    Fifo,
+    Socket,
+    Folder,
+    FullDisk,
+    SizeLimit
+};
+
+constexpr unsigned kNobody = 65534;
+
+// What a writing left behind: how it ended, what the path is, the bytes, mode and owner of the
+// file it reaches (-1 for no file), and the names in its folder.
+struct Left {
+    QByteArray outcome;
+    QByteArray kind;
+    QByteArray content;
+    int mode = -1;
+    int owner = -1;
+    QByteArrayList names;
+};
+
+QDataStream& operator<<(QDataStream& out, const Left& left) {
+    return out << left.outcome << left.kind << left.content << left.mode << left.owner
+               << left.names;
+}
+QDataStream& operator>>(QDataStream& in, Left& left) {
+    return in >> left.outcome >> left.kind >> left.content >> left.mode >> left.owner >> left.names;
+}
+
+QByteArray kindOfPath(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "none";
+    if (S_ISLNK(info.st_mode))
+        return "link";
+    if (S_ISREG(info.st_mode))
+        return "file";
+    if (S_ISCHR(info.st_mode))
+        return "device";
+    if (S_ISFIFO(info.st_mode))
+        return "FIFO";
+    if (S_ISSOCK(info.st_mode))
+        return "socket";
+    return S_ISDIR(info.st_mode) ? "folder" : "other";
+}
+
+Left leftBehind(const QByteArray& outcome, const std::filesystem::path& dir) {
+    const auto path = dir / "a.txt";
+    Left left{outcome, kindOfPath(path), {}, -1, -1, {}};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        left.content = readBytes(path);
+        left.mode = int(info.st_mode & 07777);
+        left.owner = int(info.st_uid);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.names.append(QByteArray::fromStdString(entry.path().filename().string()));
+    std::sort(left.names.begin(), left.names.end());
+    return left;
+}
+
+// A disk of 16 KiB of its own at `dir`, filled up but for the old file. Only in a mount
+// namespace of this process, so nobody else sees it and it goes with the process.
+bool fullDisk(const std::filesystem::path& dir) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0)
+        return false;
+    std::ofstream(dir / "a.txt", std::ios::binary) << "old";
+    const int fill = ::open((dir / "fill").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(512, 'f');
+    while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
+    }
+    return fill >= 0 && ::close(fill) == 0;
+}
+
+// Lays out the row's folder; false where that cannot be done here.
+bool layOut(Target target, const std::filesystem::path& dir) {
+    const auto path = dir / "a.txt";
+    const auto old = [&](const std::filesystem::path& file, mode_t mode) {
+        std::ofstream(file, std::ios::binary) << "old";
+        return ::chmod(file.c_str(), mode) == 0;
+    };
+    switch (target) {
+    case Target::Missing:
+        return true;
+    case Target::File:
+        // Root replacing somebody's file leaves it theirs.
+        return old(path, 0604) &&
+               (::geteuid() != 0 || ::chown(path.c_str(), kNobody, kNobody) == 0);
+    case Target::FileNotWritable:
+        if (!old(path, 0444))
+            return false;
+        if (::geteuid() == 0 &&
+            (::chmod(dir.c_str(), 0777) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return false;
+        return ::access(dir.c_str(), W_OK | X_OK) == 0;
+    case Target::Link:
+        return old(dir / "real.txt", 0604) && ::symlink("real.txt", path.c_str()) == 0;
+    case Target::DanglingLink:
+        return ::symlink("real.txt", path.c_str()) == 0;
+    case Target::LinkLoop:
+        return ::symlink("b.txt", path.c_str()) == 0 &&
+               ::symlink("a.txt", (dir / "b.txt").c_str()) == 0;
+    case Target::NullNode:
+        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case Target::FullNode:
+        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    case Target::Fifo:
+        return ::mkfifo(path.c_str(), 0600) == 0;
+    case Target::Socket:
+        return !bound(path).empty();
+    case Target::Folder:
+        return std::filesystem::create_directory(path);
+    case Target::FullDisk:
+        return fullDisk(dir);
+    case Target::SizeLimit: {
+        // The writing then fails as on a full disk, with EFBIG instead of SIGXFSZ.
+        const rlimit limit{4096, 4096};
+        return old(path, 0644) && std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR &&
+               ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    }
+    return false;
+}
+
+// Runs `work` in a child process and returns what it reports; nothing when the child does not
+// report within the bound, after it has been killed.
+std::optional<QByteArray> inChild(const std::function<QByteArray()>& work) {
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray report = work();
+        for (qsizetype done = 0; done < report.size();) {
+            const ssize_t n =
+                ::write(channel[1], report.constData() + done, std::size_t(report.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    bool ended = child > 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{channel[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0) {
+            ended = false;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        report.append(buffer, n);
+    }
+    ::close(channel[0]);
+    if (child > 0) {
+        if (!ended)
+            ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return ended ? std::optional(report) : std::nullopt;
+}
+
+// In a child process of its own, as the row may change its user, limits or disks: the row's
+// folder laid out, the lines written to a.txt, and what that left. Empty when the row cannot be
+// laid out here.
+std::optional<std::optional<Left>> writeInChild(Target target, const std::filesystem::path& dir,
+                                                const QByteArrayList& lines) {
+    const std::optional<QByteArray> report = inChild([&] {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        if (!layOut(target, dir))
+            return bytes;
+        QByteArray outcome = "written";
+        try {
+            TextWriter writer(dir / "a.txt");
+            for (const QByteArray& line : lines)
+                writer.writeLine(line.toStdString());
+            writer.close();
+        } catch (const std::exception& error) {
+            outcome = error.what();
+        }
+        out << leftBehind(outcome, dir);
+        return bytes;
+    });
+    if (!report)
+        return std::nullopt;
+    if (report->isEmpty())
+        return std::optional<Left>();
+    Left left;
+    QDataStream in(*report);
+    in >> left;
+    return std::optional(left);
+}
+
+bool devNullIsADevice() {
+    struct stat info {};
+    return ::stat("/dev/null", &info) != 0 || S_ISCHR(info.st_mode);
+}
+
+// How reading the path as a map or writing many move lines to it ends.
 QByteArray attempt(const std::filesystem::path& path, bool moveFile) {
     try {
         if (moveFile) {
             TextWriter writer(path);
-            writer.writeLine("1,0");
+            for (int i = 0; i < kManyLines; ++i)
+                writer.writeLine("1,0");
             writer.close();
             return "written";
         }
@@ -226,6 +488,7 @@ QByteArray attempt(const std::filesystem::path& path, bool moveFile) {
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(Target)
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -241,6 +504,9 @@ private slots:
     void writesLines();
     void pathsThatAreNoFiles_data();
     void pathsThatAreNoFiles();
+    void replacesOnlyWhenComplete_data();
+    void replacesOnlyWhenComplete();
+    void cleanup();
 };
 
 void TestTextFile::splitsLines_data() {
@@ -384,40 +650,60 @@ void TestTextFile::writesLines() {
 
 void TestTextFile::pathsThatAreNoFiles_data() {
     QTest::addColumn<Source>("source");
-    QTest::addColumn<QString>("device");
     QTest::addColumn<bool>("moveFile");
-    QTest::addColumn<QByteArray>("outcome");
+    QTest::addColumn<QByteArrayList>("outcomes"); // any one of them
 
     const QByteArray denied = "File access denied";
     const QByteArray tooLarge = trasa::MapTooLargeError().what();
     QTest::newRow("FIFO without a writer as the map")
-        << Source::Fifo << QString() << false << denied;
+        << Source::Fifo << false << QByteArrayList{denied};
     QTest::newRow("FIFO without a reader as the moves")
-        << Source::Fifo << QString() << true << denied;
+        << Source::Fifo << true << QByteArrayList{denied};
     QTest::newRow("FIFO with a reader as the moves")
-        << Source::FifoWithReader << QString() << true << denied;
-    QTest::newRow("socket as the map") << Source::Socket << QString() << false << denied;
-    QTest::newRow("/dev/null as the map")
-        << Source::Device << QStringLiteral("/dev/null") << false << QByteArray("0 x 0");
-    QTest::newRow("/dev/full as the moves")
-        << Source::Device << QStringLiteral("/dev/full") << true << QByteArray("I/O error 112");
-    QTest::newRow("/dev/zero as the map")
-        << Source::Device << QStringLiteral("/dev/zero") << false << tooLarge;
+        << Source::FifoWithReader << true << QByteArrayList{denied};
+    QTest::newRow("socket as the map") << Source::Socket << false << QByteArrayList{denied};
+    QTest::newRow("null device as the map") << Source::NullNode << false << QByteArrayList{"0 x 0"};
+    QTest::newRow("full device as the moves")
+        << Source::FullNode << true << QByteArrayList{"I/O error 112"};
+    QTest::newRow("zero device as the map")
+        << Source::ZeroNode << false << QByteArrayList{tooLarge};
+    // Opening it makes a new terminal pair whose other side nobody opens: nothing to read, and
+    // room for only a few kilobytes.
+    QTest::newRow("terminal multiplexer as the map")
+        << Source::Multiplexer << false << QByteArrayList{denied};
+    QTest::newRow("terminal multiplexer as the moves")
+        << Source::Multiplexer << true << QByteArrayList{denied};
+    QTest::newRow("idle terminal as the map")
+        << Source::IdleTerminal << false << QByteArrayList{denied};
     QTest::newRow("leased file as the moves")
-        << Source::Leased << QString() << true << QByteArray("I/O error 32");
+        << Source::Leased << true << QByteArrayList{"I/O error 32"};
+    // Bounded by the line's bytes, unless the reading catches up with the feeding first.
     QTest::newRow("endless lone CRs as the map")
-        << Source::CrStream << QString() << false << tooLarge;
+        << Source::CrStream << false << QByteArrayList{tooLarge, denied};
 }
 
 // Each case is refused or done at once; one that hangs is freed and fails.
 void TestTextFile::pathsThatAreNoFiles() {
 #ifdef Q_OS_LINUX
     QFETCH(Source, source);
-    QFETCH(QString, device);
     QFETCH(bool, moveFile);
-    QFETCH(QByteArray, outcome);
+    QFETCH(QByteArrayList, outcomes);
     TempFiles files;
-    NotAFile notAFile(source, files, device);
+    if (source == Source::Multiplexer) {
+        // Its own terminal file system needs a mount namespace, so a child process of its own.
+        const std::optional<QByteArray> outcome = inChild([&] {
+            const auto folder = files.path("pts");
+            std::filesystem::create_directory(folder);
+            const auto node = makeTerminalMultiplexer(folder);
+            return node.empty() ? QByteArray() : attempt(node, moveFile);
+        });
+        QVERIFY2(outcome, "held up");
+        if (outcome->isEmpty())
+            QSKIP("cannot be made here");
+        QVERIFY2(outcomes.contains(*outcome), outcome->constData());
+        return;
+    }
+    NotAFile notAFile(source, files);
     if (notAFile.path().empty())
         QSKIP("cannot be made here");
     const int openBefore = openFileCount();
@@ -430,10 +716,104 @@ void TestTextFile::pathsThatAreNoFiles() {
             qFatal("still held up after being freed");
         QFAIL(qPrintable("held up until released, then: " + done.get()));
     }
-    QCOMPARE(done.get(), outcome);
+    const QByteArray outcome = done.get();
+    QVERIFY2(outcomes.contains(outcome), outcome.constData());
     QCOMPARE(openFileCount(), openBefore);
 #else
     QSKIP("needs FIFOs, sockets and terminals of Linux");
+#endif
+}
+
+void TestTextFile::replacesOnlyWhenComplete_data() {
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QByteArray>("outcome");
+    QTest::addColumn<QByteArray>("kind");    // what a.txt is afterwards
+    QTest::addColumn<QByteArray>("content"); // of the file it reaches
+    QTest::addColumn<int>("mode");           // -1: no file
+    QTest::addColumn<int>("owner");          // -1: not looked at
+    QTest::addColumn<QByteArrayList>("names");
+
+#ifdef Q_OS_LINUX
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const int fresh = int(0666 & ~mask);
+    const int someoneElse = int(::geteuid() == 0 ? kNobody : ::geteuid());
+#else
+    const int fresh = -1;
+    const int someoneElse = -1;
+#endif
+    const QByteArray moves = windowsText(manyMoveLines());
+    const QByteArray denied = "File access denied";
+    const QByteArrayList one{"a.txt"};
+    const QByteArrayList withReal{"a.txt", "real.txt"};
+    QTest::newRow("new file") << Target::Missing << QByteArray("written") << QByteArray("file")
+                              << moves << fresh << -1 << one;
+    QTest::newRow("file: mode and owner kept")
+        << Target::File << QByteArray("written") << QByteArray("file") << moves << 0604
+        << someoneElse << one;
+    QTest::newRow("file the user may not write, in a writable folder")
+        << Target::FileNotWritable << denied << QByteArray("file") << QByteArray("old") << 0444
+        << -1 << one;
+    QTest::newRow("link: its file written, the link kept")
+        << Target::Link << QByteArray("written") << QByteArray("link") << moves << 0604 << -1
+        << withReal;
+    QTest::newRow("link to no file: the file made")
+        << Target::DanglingLink << QByteArray("written") << QByteArray("link") << moves << fresh
+        << -1 << withReal;
+    QTest::newRow("link loop") << Target::LinkLoop << QByteArray("I/O error 1921")
+                               << QByteArray("link") << QByteArray() << -1 << -1
+                               << QByteArrayList{"a.txt", "b.txt"};
+    QTest::newRow("null device node: written in place")
+        << Target::NullNode << QByteArray("written") << QByteArray("device") << QByteArray() << -1
+        << -1 << one;
+    QTest::newRow("full device node: in place, disk full")
+        << Target::FullNode << QByteArray("I/O error 112") << QByteArray("device") << QByteArray()
+        << -1 << -1 << one;
+    QTest::newRow("FIFO") << Target::Fifo << denied << QByteArray("FIFO") << QByteArray() << -1
+                          << -1 << one;
+    QTest::newRow("socket") << Target::Socket << denied << QByteArray("socket") << QByteArray()
+                            << -1 << -1 << one;
+    QTest::newRow("folder") << Target::Folder << denied << QByteArray("folder") << QByteArray()
+                            << -1 << -1 << one;
+    QTest::newRow("full disk: the old file kept")
+        << Target::FullDisk << QByteArray("I/O error 112") << QByteArray("file")
+        << QByteArray("old") << 0644 << -1 << QByteArrayList{"a.txt", "fill"};
+    QTest::newRow("file size limit reached: the old file kept")
+        << Target::SizeLimit << QByteArray("I/O error 223") << QByteArray("file")
+        << QByteArray("old") << 0644 << -1 << one;
+}
+
+void TestTextFile::replacesOnlyWhenComplete() {
+#ifdef Q_OS_LINUX
+    QFETCH(Target, target);
+    QFETCH(QByteArray, outcome);
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(int, owner);
+    QFETCH(QByteArrayList, names);
+    TempFiles files;
+    const auto dir = files.path("");
+
+    const auto left = writeInChild(target, dir, manyMoveLines());
+    QVERIFY2(left, "no report within the bound");
+    if (!*left)
+        QSKIP("cannot be laid out here");
+    QCOMPARE((*left)->outcome, outcome);
+    QCOMPARE((*left)->kind, kind);
+    QCOMPARE((*left)->content, content);
+    QCOMPARE((*left)->mode, mode);
+    if (owner >= 0)
+        QCOMPARE((*left)->owner, owner);
+    QCOMPARE((*left)->names, names);
+#else
+    QSKIP("needs the device nodes, FIFOs and mounts of Linux");
+#endif
+}
+
+void TestTextFile::cleanup() {
+#ifdef Q_OS_LINUX
+    QVERIFY(devNullIsADevice());
 #endif
 }
 

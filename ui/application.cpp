@@ -14,6 +14,8 @@ static void registerIcons() {
     Q_INIT_RESOURCE(icons);
 }
 
+namespace trasa {
+
 namespace {
 
 // Every window shows the same icon, in the sizes that title bars and task bars ask for.
@@ -26,7 +28,7 @@ QIcon programIcon() {
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), title_(programTitle(applicationFilePath())) {
     // The layout asks for Windows fonts; where they are missing, look-alikes draw its texts.
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
@@ -43,23 +45,24 @@ TApplication::TApplication(int& argc, char** argv)
     new WindowFocus(this);
 }
 
-void TApplication::showException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title_,
-                    QString::fromStdString(trasa::errorText(error.what())), QMessageBox::Ok,
-                    activeWindow());
+void Application::showException(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(errorText(error.what())),
+                    QMessageBox::Ok, activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-void TApplication::runHandler(const std::function<void()>& handler) {
+void Application::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        qobject_cast<TApplication*>(instance())->showException(error);
+        qobject_cast<Application*>(instance())->showException(error);
     }
 }
 
-QString TApplication::programTitle(const QString& executablePath) {
+QString Application::programTitle(const QString& executablePath) {
     const QString name = executablePath.section(u'/', -1).section(u'.', 0, 0);
     return name.left(1) + name.mid(1).toLower();
 }
+
+} // namespace trasa

@@ -7,13 +7,15 @@
 #include <exception>
 #include <functional>
 
+namespace trasa {
+
 // The application object: the program title, Qt's own texts in Czech, the window icon and the
 // error box.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     // Shows the error box; the program goes on afterwards.
     void showException(const std::exception& error);
@@ -33,3 +35,5 @@ private:
     QString title_;
     QTranslator qtTexts_;
 };
+
+} // namespace trasa

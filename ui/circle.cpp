@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+namespace trasa {
+
 Circle::Circle(QWidget* parent) : QWidget(parent) {}
 
 void Circle::setBrushColor(const QColor& colour) {
+    if (colour == brush_)
+        return;
     brush_ = colour;
     update();
+    emit brushColorChanged(colour);
 }
 
 void Circle::paintEvent(QPaintEvent* /*event*/) {
@@ -20,3 +25,5 @@ void Circle::paintEvent(QPaintEvent* /*event*/) {
     painter.drawEllipse((width() - diameter) / 2, (height() - diameter) / 2, diameter - 1,
                         diameter - 1);
 }
+
+} // namespace trasa

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 // Return with a typed name of a file, existing or not, in an existing folder confirms that file.
@@ -17,6 +19,8 @@ namespace {
 // one-character name is, and would then change into that folder, or do nothing, instead; and
 // while its completer's list is shown, Return reaches the dialog not at all.
 class TypedFileConfirms : public QObject {
+    Q_OBJECT
+
 public:
     TypedFileConfirms(QFileDialog& dialog, QLineEdit& name)
         : QObject(&dialog), dialog_(dialog), name_(name) {
@@ -63,7 +67,6 @@ private:
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
-    current_ = dialog.get();
     dialog->setAcceptMode(kind_.mode);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !kind_.asksBeforeReplacing);
@@ -88,3 +91,7 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
     lastConfirmed_ = dialog->selectedFiles().value(0);
     return QDir::toNativeSeparators(lastConfirmed_);
 }
+
+} // namespace trasa
+
+#include "file_dialog.moc"

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QFileDialog>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <utility>
+
+namespace trasa {
 
 // What a file dialog chooses, and how.
 struct FileDialogKind {
@@ -33,12 +34,10 @@ public:
     // As if `file` had been confirmed in the dialog.
     void confirm(const QString& file) { lastConfirmed_ = file; }
 
-    // The dialog of the use in progress; none between uses.
-    QFileDialog* current() const { return current_; }
-
 private:
     FileDialogKind kind_;
     QString lastConfirmed_;
     QSize size_{800, 500};
-    QPointer<QFileDialog> current_;
 };
+
+} // namespace trasa

@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace trasa {
+
 namespace {
 
 // The dropped file, when the drop brings addresses and the first names a local file.
@@ -21,7 +23,18 @@ std::optional<QString> localFile(const QMimeData& data) {
     return file;
 }
 
-} // namespace
+class FileDrop : public QObject {
+    Q_OBJECT
+
+public:
+    FileDrop(QWidget& window, std::function<void(const QString&)> dropped);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(const QString&)> dropped_;
+};
 
 FileDrop::FileDrop(QWidget& window, std::function<void(const QString&)> dropped)
     : QObject(&window), dropped_(std::move(dropped)) {
@@ -50,3 +63,13 @@ bool FileDrop::eventFilter(QObject* /*watched*/, QEvent* event) {
         dropped_(*file);
     return true;
 }
+
+} // namespace
+
+void installFileDrop(QWidget& window, std::function<void(const QString&)> dropped) {
+    new FileDrop(window, std::move(dropped)); // owned by the window
+}
+
+} // namespace trasa
+
+#include "file_drop.moc"

@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace trasa {
+
 namespace {
 
 // Qt names a family that several foundries provide "Family [foundry]".
@@ -134,3 +136,5 @@ void FontChooser::keepStyle(const QFont& font) {
         return;
     selectRow(*views[1], closestStyle(font.family(), previous));
 }
+
+} // namespace trasa

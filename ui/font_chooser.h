@@ -5,6 +5,8 @@
 #include <QFontDialog>
 #include <QWidget>
 
+namespace trasa {
+
 // Qt's font chooser, without buttons, mended where it fails a user:
 // - a family installed twice, by two foundries or in two formats, is listed once, by its name;
 // - every font opens in its own style, and a family change keeps the slant and the nearest
@@ -28,3 +30,5 @@ private:
     QFont last_;
     bool settingFont_ = false;
 };
+
+} // namespace trasa

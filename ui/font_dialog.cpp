@@ -16,6 +16,8 @@
 #include <array>
 #include <memory>
 
+namespace trasa {
+
 namespace {
 
 struct NamedColour {
@@ -69,6 +71,8 @@ QComboBox* colourChoice(QWidget* parent, int selected) {
 // Qt's font chooser takes Return and Enter for itself, so that they would reach no button of the
 // dialog around it; they press that dialog's default button instead.
 class ReturnConfirms : public QObject {
+    Q_OBJECT
+
 public:
     ReturnConfirms(QObject& chooser, QPushButton& button) : QObject(&chooser), button_(button) {
         chooser.installEventFilter(this);
@@ -100,7 +104,6 @@ QColor FontDialog::colour() const {
 
 bool FontDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QDialog>(parent);
-    current_ = dialog.get();
     dialog->setWindowTitle(QStringLiteral("Písmo"));
 
     auto* fonts = new FontChooser(font_, dialog.get());
@@ -138,3 +141,7 @@ bool FontDialog::run(QWidget* parent) {
     colourIndex_ = colours->currentIndex();
     return true;
 }
+
+} // namespace trasa
+
+#include "font_dialog.moc"

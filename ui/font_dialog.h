@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
-#include <QPointer>
 #include <QWidget>
+
+namespace trasa {
 
 // The font dialog: Qt's font chooser, which offers strike-out and underline, beside a choice of
 // the text colour, with OK, the default button, and Cancel. It starts from its own font and colour,
@@ -20,11 +21,9 @@ public:
     const QFont& font() const { return font_; }
     QColor colour() const;
 
-    // The dialog of the use in progress; none between uses.
-    QDialog* current() const { return current_; }
-
 private:
     QFont font_;
     int colourIndex_ = 0;
-    QPointer<QDialog> current_;
 };
+
+} // namespace trasa

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace trasa {
+
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 
 Canvas& ImageView::canvas() {
@@ -20,3 +22,5 @@ void ImageView::paintEvent(QPaintEvent* /*event*/) {
         QPainter(this).drawImage(0, 0, canvas_->image());
     }
 }
+
+} // namespace trasa

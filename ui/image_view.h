@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace trasa {
+
 // The image control: empty until its canvas is first asked for, then it shows the canvas's
 // bitmap unscaled at its top-left corner.
 class ImageView : public QWidget {
@@ -25,3 +27,5 @@ protected:
 private:
     std::optional<Canvas> canvas_;
 };
+
+} // namespace trasa

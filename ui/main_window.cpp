@@ -3,13 +3,13 @@
 #include "application.h"
 #include "file_drop.h"
 #include "file_names.h"
-#include "line_selection.h"
-#include "memo_lines.h"
-#include "overwrite_guard.h"
+#include "image_view.h"
+#include "move_list.h"
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
-#include "route.h"
+#include "run.h"
+#include "ui_main_window.h"
 #include "window_geometry.h"
 
 #include <QDir>
@@ -18,12 +18,14 @@
 
 #include <string_view>
 
+namespace trasa {
+
 MainWindow* Form1 = nullptr;
 
 namespace {
 
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
+QString textFiles() {
+    return QStringLiteral("textové soubory (*.txt)");
 }
 
 // Labels are as large as their captions.
@@ -40,93 +42,99 @@ void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-    setupUi(this);
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()),
+      OpenDialog1({.mode = QFileDialog::AcceptOpen, .nameFilter = textFiles()}),
+      SaveDialog1({.mode = QFileDialog::AcceptSave, .nameFilter = textFiles()}) {
+    ui_->setupUi(this);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
 
     placeWindow(*this, {158, 145});
-    new FileDrop(*this, [this](const QString& file) { confirmFiles(file, {}); });
-    new LineSelection(*Memo2);
+    installFileDrop(*this, [this](const QString& file) { confirmFiles(toPath(file), {}); });
 
-    connect(btFont, &QPushButton::clicked, this, [this] { btFontClick(btFont); });
-    connect(btJinaMapa, &QPushButton::clicked, this, [this] { btJinaMapaClick(btJinaMapa); });
-    connect(btStart, &QPushButton::clicked, this, [this] { btStartClick(btStart); });
-    connect(btKonec, &QPushButton::clicked, this, [this] { btKonecClick(btKonec); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(ui_->btFont, &QPushButton::clicked, this, [this] { btFontClick(ui_->btFont); });
+    connect(ui_->btJinaMapa, &QPushButton::clicked, this,
+            [this] { btJinaMapaClick(ui_->btJinaMapa); });
+    connect(ui_->btStart, &QPushButton::clicked, this, [this] { btStartClick(ui_->btStart); });
+    connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
 }
 
+MainWindow::~MainWindow() = default;
+
 void MainWindow::btFontClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (FontDialog1.run(this)) {
-            Memo1->setFont(FontDialog1.font());
-            setTextColour(*Memo1, FontDialog1.colour());
+            ui_->Memo1->setFont(FontDialog1.font());
+            setTextColour(*ui_->Memo1, FontDialog1.colour());
         }
     });
 }
 
 void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
+    Application::runHandler([this] {
         if (const auto path = OpenDialog1.run(this))
-            edVstup->setText(*path);
+            mapPath_.set(*ui_->edVstup, toPath(*path), *path);
     });
 }
 
 void MainWindow::btStartClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
-        Memo1->clear();
-        const std::filesystem::path mapPath = toPath(edVstup->text());
-        const trasa::MapInfo map = nactiMapu(mapPath);
-        const std::filesystem::path movePath = toPath(edTXT->text());
-        trasa::refuseMapAsMoveFile(mapPath, movePath);
-        projedTrasu(map.start, movePath);
-        nakresliMapu(map.width);
+    Application::runHandler([this] {
+        ui_->Memo1->clear();
+        MemoLines listing(*ui_->Memo1, kListingLinesPerBlock);
+        MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock);
+        const RunSinks sinks{
+            .listing = [&listing](std::string_view line) { listing.add(line); },
+            .dimensions =
+                [this](int width, int rows) {
+                    setCaption(*ui_->lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
+                },
+            .beforeTrace = {},
+            .moves = [&moves](std::string_view line) { moves.add(line); },
+        };
+        const RunResult run =
+            runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)}, sinks);
+        nakresliMapu(run.map.width);
         Form2->exec();
     });
 }
 
 void MainWindow::btKonecClick(QObject* /*Sender*/) {
-    TApplication::runHandler([this] { close(); });
+    Application::runHandler([this] { close(); });
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    TApplication::runHandler([] { Form2->exec(); });
+    Application::runHandler([] { Form2->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
-    TApplication::runHandler([this] {
-        if (const auto path = SaveDialog1.run(this))
-            edTXT->setText(withExtension(*path, QStringLiteral(".txt")));
+    Application::runHandler([this] {
+        if (const auto path = SaveDialog1.run(this)) {
+            const std::filesystem::path file = withExtension(toPath(*path), ".txt");
+            movePath_.set(*ui_->edTXT, file, shownName(file));
+        }
     });
 }
 
-void MainWindow::confirmFiles(const QString& mapFile, const QString& moveFile) {
-    if (!mapFile.isEmpty()) {
-        OpenDialog1.confirm(mapFile);
-        edVstup->setText(QDir::toNativeSeparators(mapFile));
+void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
+                              const std::filesystem::path& moveFile) {
+    if (!mapFile.empty()) {
+        OpenDialog1.confirm(shownName(mapFile));
+        mapPath_.set(*ui_->edVstup, mapFile, QDir::toNativeSeparators(shownName(mapFile)));
     }
-    if (!moveFile.isEmpty()) {
-        SaveDialog1.confirm(moveFile);
-        edTXT->setText(withExtension(QDir::toNativeSeparators(moveFile), QStringLiteral(".txt")));
+    if (!moveFile.empty()) {
+        SaveDialog1.confirm(shownName(moveFile));
+        const std::filesystem::path file = withExtension(moveFile, ".txt");
+        movePath_.set(*ui_->edTXT, file, QDir::toNativeSeparators(shownName(file)));
     }
-}
-
-trasa::MapInfo MainWindow::nactiMapu(const std::filesystem::path& path) {
-    MemoLines listing(*Memo1, kListingLinesPerBlock);
-    return trasa::readMap(
-        mapa, path, [&listing](std::string_view line) { listing.add(line); },
-        [this](int width, int rows) {
-            setCaption(*lbRozmer, QString::fromStdString(trasa::dimensionsText(width, rows)));
-        });
-}
-
-void MainWindow::projedTrasu(trasa::Position start, const std::filesystem::path& path) {
-    MemoLines moves(*Memo2, kMoveLinesPerBlock);
-    trasa::traceRoute(mapa, start, path, [&moves](std::string_view line) { moves.add(line); });
 }
 
 void MainWindow::nakresliMapu(int W) {
-    paintMap(mapa, W, Form2->Image1->canvas());
-    Form2->Image1->update();
+    ImageView& image = Form2->picture();
+    paintMap(mapa, W, image.canvas());
+    image.update();
 }
+
+} // namespace trasa

@@ -3,23 +3,29 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
-#include "map_reader.h"
-#include "ui_main_window.h"
+#include "path_field.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <filesystem>
+#include <memory>
 
-// The main window: the map listing, the paths of the map file and of the move file, the move list
-// and the Start run.
-class MainWindow : public QWidget, public Ui::MainWindow {
+namespace Ui {
+class MainWindow;
+}
+
+namespace trasa {
+
+// The main window "Form1": the map listing, the paths of the map file and of the move file, the
+// move list and the Start run. Its controls keep the names of the form it was drawn after: Memo1
+// is the map listing, Memo2 the move list (a MoveList), Button1 "Jiný soubor" chooses the move
+// file and Button2 shows the picture window again.
+class MainWindow : public QWidget {
     Q_OBJECT
-
-    static inline const QString kTextFiles = QStringLiteral("textové soubory (*.txt)");
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void btFontClick(QObject* Sender);
     void btJinaMapaClick(QObject* Sender);
@@ -28,20 +34,22 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
-    // As if the files had been confirmed in the open and in the save dialog; an empty name keeps
-    // its file.
-    void confirmFiles(const QString& mapFile, const QString& moveFile);
-
-    FileDialog OpenDialog1{{.mode = QFileDialog::AcceptOpen, .nameFilter = kTextFiles}};
-    FontDialog FontDialog1;
-    FileDialog SaveDialog1{{.mode = QFileDialog::AcceptSave, .nameFilter = kTextFiles}};
+    // As if the files had been confirmed in the open and in the save dialog; an empty path keeps
+    // its file. The paths are taken byte for byte, also where their names are not valid text.
+    void confirmFiles(const std::filesystem::path& mapFile, const std::filesystem::path& moveFile);
 
 private:
-    trasa::MapInfo nactiMapu(const std::filesystem::path& path);
-    void projedTrasu(trasa::Position start, const std::filesystem::path& path);
     void nakresliMapu(int W);
 
-    trasa::Grid mapa;
+    std::unique_ptr<Ui::MainWindow> ui_;
+    FileDialog OpenDialog1;
+    FontDialog FontDialog1;
+    FileDialog SaveDialog1;
+    Grid mapa;
+    PathField mapPath_;  // beside edVstup
+    PathField movePath_; // beside edTXT
 };
 
 extern MainWindow* Form1;
+
+} // namespace trasa

@@ -1,11 +1,38 @@
 #include "picture_menu.h"
 
 #include "application.h"
+#include "file_dialog.h"
 #include "file_names.h"
 #include "png_file.h"
 #include "zoom_window.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QObject>
+#include <QString>
+
+namespace trasa {
+
+namespace {
+
+class PictureMenu : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PictureMenu(ImageView& view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void save();
+    void magnify();
+
+    ImageView& view_;
+    QAction* save_;
+    QAction* magnify_;
+    FileDialog saveDialog_;
+};
 
 PictureMenu::PictureMenu(ImageView& view)
     : QObject(&view), view_(view), save_(new QAction(QStringLiteral("Uložit obrázek…"), this)),
@@ -23,7 +50,7 @@ PictureMenu::PictureMenu(ImageView& view)
     view.setContextMenuPolicy(Qt::ActionsContextMenu);
     view.installEventFilter(this);
     connect(save_, &QAction::triggered, this,
-            [this] { TApplication::runHandler([this] { save(); }); });
+            [this] { Application::runHandler([this] { save(); }); });
     connect(magnify_, &QAction::triggered, this, [this] { magnify(); });
 }
 
@@ -41,10 +68,20 @@ bool PictureMenu::eventFilter(QObject* /*watched*/, QEvent* event) {
 void PictureMenu::save() {
     const QImage picture = view_.picture();
     if (const auto file = saveDialog_.run(view_.window()))
-        savePng(picture, withExtension(*file, QStringLiteral(".png")));
+        savePng(picture, withExtension(toPath(*file), ".png"));
 }
 
 void PictureMenu::magnify() {
     ZoomWindow window(view_.picture(), view_.window());
     window.exec();
 }
+
+} // namespace
+
+void installPictureMenu(ImageView& view) {
+    new PictureMenu(view); // owned by the view
+}
+
+} // namespace trasa
+
+#include "picture_menu.moc"

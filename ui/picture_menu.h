@@ -1,29 +1,10 @@
 #pragma once
 
-#include "file_dialog.h"
 #include "image_view.h"
+namespace trasa {
 
-#include <QAction>
-#include <QObject>
-#include <QString>
-
-// The context menu of the picture: "Uložit obrázek…" (also Ctrl+S) saves it as PNG, "Zvětšit"
+// Gives the picture its context menu: "Uložit obrázek…" (also Ctrl+S) saves it as PNG, "Zvětšit"
 // magnifies it. Before the first painting there is no picture, and both are disabled.
-class PictureMenu : public QObject {
-    Q_OBJECT
+void installPictureMenu(ImageView& view);
 
-public:
-    explicit PictureMenu(ImageView& view);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void save();
-    void magnify();
-
-    ImageView& view_;
-    QAction* save_;
-    QAction* magnify_;
-    FileDialog saveDialog_;
-};
+} // namespace trasa

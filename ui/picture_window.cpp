@@ -2,21 +2,31 @@
 
 #include "picture_menu.h"
 #include "return_key.h"
+#include "ui_picture_window.h"
 #include "window_geometry.h"
 
 #include <QKeyEvent>
 
+namespace trasa {
+
 PictureWindow* Form2 = nullptr;
 
-PictureWindow::PictureWindow(QWidget* parent) : QDialog(parent) {
-    setupUi(this);
+PictureWindow::PictureWindow(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PictureWindow>()) {
+    ui_->setupUi(this);
     // A main window's frame, with minimise and maximise buttons, rather than a dialog's.
     setWindowFlags(Qt::Window);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});
-    new PictureMenu(*Image1);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    installPictureMenu(*ui_->Image1);
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
+}
+
+PictureWindow::~PictureWindow() = default;
+
+ImageView& PictureWindow::picture() {
+    return *ui_->Image1;
 }
 
 void PictureWindow::Button1Click(QObject* /*Sender*/) {
@@ -30,3 +40,5 @@ void PictureWindow::keyPressEvent(QKeyEvent* event) {
     else
         QDialog::keyPressEvent(event);
 }
+
+} // namespace trasa

@@ -1,20 +1,38 @@
 #pragma once
 
-#include "ui_picture_window.h"
+#include "image_view.h"
 
 #include <QDialog>
 
-// The map picture window: the painted grid in Image1 beside the legend of its colours.
-class PictureWindow : public QDialog, public Ui::PictureWindow {
+#include <memory>
+
+namespace Ui {
+class PictureWindow;
+}
+
+namespace trasa {
+
+// The map picture window "Form2": the painted grid in Image1 beside the legend of its colours;
+// Button1 "Zavřít" closes it.
+class PictureWindow : public QDialog {
     Q_OBJECT
 
 public:
     explicit PictureWindow(QWidget* parent = nullptr);
+    ~PictureWindow() override;
+
+    // Image1, which the main window paints the map on.
+    ImageView& picture();
 
     void Button1Click(QObject* Sender);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::PictureWindow> ui_;
 };
 
 extern PictureWindow* Form2;
+
+} // namespace trasa

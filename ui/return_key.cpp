@@ -3,9 +3,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+namespace trasa {
+
 namespace {
 
 class ReturnPressesButton : public QObject {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -31,3 +35,7 @@ void letReturnPressButtons(QWidget& window) {
     for (QPushButton* button : window.findChildren<QPushButton*>())
         button->installEventFilter(filter);
 }
+
+} // namespace trasa
+
+#include "return_key.moc"

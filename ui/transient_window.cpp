@@ -10,12 +10,16 @@
 #include <xcb/xcb.h>
 #endif
 
+namespace trasa {
+
 namespace {
 
 #ifdef TRASA_HAVE_XCB
 // Qt's X11 backend names the owner only of dialogs, and clears it whenever it shows another
 // window, so it is named here once the window is up.
 class X11Owner : public QObject {
+    Q_OBJECT
+
 public:
     X11Owner(QWidget& window, const QWidget& owner) : QObject(&window), owner_(&owner) {
         window.installEventFilter(this);
@@ -53,3 +57,7 @@ void keepOver(QWidget& window, const QWidget& owner) {
     new X11Owner(window, owner);
 #endif
 }
+
+} // namespace trasa
+
+#include "transient_window.moc"

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace trasa {
+
 namespace {
 
 // The window of the program whose window system's window is `window`.
@@ -57,3 +59,5 @@ void WindowFocus::focusWindowChanged() {
     modal->raise();
     modal->activateWindow();
 }
+
+} // namespace trasa

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace trasa {
+
 namespace {
 
 // The client size that holds the controls with the margin they have at the top left.
@@ -51,6 +53,8 @@ void fit(QWidget& window, QPoint frameTopLeft, QSize outer) {
 // window manager), places the window again once the frame is known. Without a window manager
 // the frame never comes, so the watch ends after a while.
 class FrameWatcher : public QObject {
+    Q_OBJECT
+
 public:
     FrameWatcher(QWidget& window, QPoint frameTopLeft, QSize outer)
         : QObject(&window), window_(window), frameTopLeft_(frameTopLeft), outer_(outer),
@@ -103,3 +107,7 @@ void fitLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>())
         label->adjustSize();
 }
+
+} // namespace trasa
+
+#include "window_geometry.moc"

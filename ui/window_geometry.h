@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
+namespace trasa {
+
 // Places a window's frame at `frameTopLeft`. The window's size when this is called is the outer
 // one: the frame's share comes off the client area, but never so much that the controls, with the
 // margin they have at the top left, stop fitting. The frame stays inside the screen's available
@@ -13,3 +15,5 @@ void placeWindow(QWidget& window, QPoint frameTopLeft);
 
 // Makes every label of the window as large as its text.
 void fitLabelsToText(QWidget& window);
+
+} // namespace trasa

@@ -10,8 +10,12 @@
 
 #include <algorithm>
 
+namespace trasa {
+
 // The picture drawn pixel by pixel as squares; only the part that needs painting is drawn.
 class MagnifiedImage : public QWidget {
+    Q_OBJECT
+
 public:
     explicit MagnifiedImage(const QImage& picture) : picture_(picture) {}
 
@@ -63,12 +67,12 @@ void ZoomWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool ZoomWindow::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool ZoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Wheel)
-        return false;
+        return QDialog::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (!wheel->modifiers().testFlag(Qt::ControlModifier))
-        return false;
+        return QDialog::eventFilter(watched, event);
     constexpr int kNotch = 120;
     wheelTurned_ += wheel->angleDelta().y();
     const int steps = wheelTurned_ / kNotch;
@@ -95,3 +99,7 @@ void ZoomWindow::showFactor() {
     image_->setFactor(factor_);
     setWindowTitle(QStringLiteral("Zvětšení %1×").arg(factor_));
 }
+
+} // namespace trasa
+
+#include "zoom_window.moc"

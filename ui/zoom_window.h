@@ -5,6 +5,9 @@
 #include <QPoint>
 
 class QScrollArea;
+
+namespace trasa {
+
 class MagnifiedImage;
 
 // A modal window that shows a picture magnified by a whole factor, each pixel a square of
@@ -36,3 +39,5 @@ private:
     int factor_ = kStartFactor;
     int wheelTurned_ = 0; // eighths of a degree not yet used, from touchpads' small steps
 };
+
+} // namespace trasa

@@ -1,0 +1,215 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+namespace trasa {
+
+namespace {
+
+enum class Meaning { Batch, Picture, Help, Version, Qt };
+
+enum class Value {
+    None,
+    Next,         // in the next argument
+    NextOrJoined, // in the next argument or after "=" in the same one
+};
+
+struct Option {
+    std::string_view name; // with its dashes
+    Meaning meaning;
+    Value value;
+    const char* valueName = "hodnotu"; // what the value is, for a message
+};
+
+// Qt's own options are taken with one dash or two, as Qt itself takes them.
+constexpr Option kOptions[] = {
+    {"--batch", Meaning::Batch, Value::None},
+    {"--picture", Meaning::Picture, Value::NextOrJoined, "název souboru"},
+    {"-h", Meaning::Help, Value::None},
+    {"--help", Meaning::Help, Value::None},
+    {"--version", Meaning::Version, Value::None},
+    {"-platform", Meaning::Qt, Value::Next},
+    {"-platformpluginpath", Meaning::Qt, Value::Next},
+    {"-platformtheme", Meaning::Qt, Value::Next},
+    {"-plugin", Meaning::Qt, Value::Next},
+    {"-display", Meaning::Qt, Value::Next},
+    {"-geometry", Meaning::Qt, Value::Next},
+    {"-qwindowgeometry", Meaning::Qt, Value::Next},
+    {"-qwindowicon", Meaning::Qt, Value::Next},
+    {"-qwindowtitle", Meaning::Qt, Value::Next},
+    {"-session", Meaning::Qt, Value::Next},
+    {"-style", Meaning::Qt, Value::NextOrJoined},
+    {"-stylesheet", Meaning::Qt, Value::NextOrJoined},
+    {"-reverse", Meaning::Qt, Value::None},
+    {"-widgetcount", Meaning::Qt, Value::None},
+};
+
+const Option* findOption(const QString& name) {
+    const auto matches = [&name](const Option& option) {
+        const QString known =
+            QString::fromLatin1(option.name.data(), static_cast<qsizetype>(option.name.size()));
+        return name == known || (option.meaning == Meaning::Qt && name == u'-' + known);
+    };
+    const auto found = std::find_if(std::begin(kOptions), std::end(kOptions), matches);
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+CommandLine usageError(const QString& error) {
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.error = error;
+    return line;
+}
+
+// Everything given, before the combination is judged.
+struct Given {
+    bool batch = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::filesystem::path> picture;
+    std::vector<std::filesystem::path> files;
+    std::vector<QtOption> qtOptions;
+    QString firstQtOption; // as typed
+};
+
+// Takes the option in arguments[i], and its value; returns an error, or nothing.
+std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::size_t& i,
+                                  Given& given) {
+    const Argument& argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    const Argument name = argument.substr(0, equals);
+    const Option* option = findOption(argumentText(name));
+    if (!option)
+        return QStringLiteral("Neznámá volba %1").arg(argumentText(argument));
+    const QString shown = argumentText(name);
+
+    std::optional<Argument> value;
+    if (equals != Argument::npos) {
+        if (option->value == Value::None)
+            return QStringLiteral("Volba %1 nemá hodnotu: %2").arg(shown, argumentText(argument));
+        if (option->value == Value::Next)
+            return QStringLiteral("Volba %1 má hodnotu v dalším argumentu, ne za „=“: %2")
+                .arg(shown, argumentText(argument));
+        value = argument.substr(equals + 1);
+    } else if (option->value != Value::None) {
+        if (i + 1 == arguments.size())
+            return QStringLiteral("Volba %1 potřebuje %2")
+                .arg(shown, QString::fromUtf8(option->valueName));
+        value = arguments[++i];
+    }
+
+    switch (option->meaning) {
+    case Meaning::Batch:
+        given.batch = true;
+        break;
+    case Meaning::Help:
+        given.help = true;
+        break;
+    case Meaning::Version:
+        given.version = true;
+        break;
+    case Meaning::Picture:
+        if (given.picture)
+            return QStringLiteral("Volba %1 je zadána víckrát").arg(shown);
+        given.picture = std::filesystem::path(*value);
+        break;
+    case Meaning::Qt:
+        if (given.firstQtOption.isEmpty())
+            given.firstQtOption = shown;
+        given.qtOptions.push_back({argument, equals == Argument::npos ? value : std::nullopt});
+        break;
+    }
+    return std::nullopt;
+}
+
+bool isOption(const Argument& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+} // namespace
+
+QString argumentText(const Argument& argument) {
+#ifdef _WIN32
+    return QString::fromStdWString(argument);
+#else
+    return QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
+#endif
+}
+
+CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
+    Given given;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const Argument& argument = arguments[i];
+        if (!optionsEnded && argument == Argument(2, '-')) {
+            optionsEnded = true;
+        } else if (!optionsEnded && isOption(argument)) {
+            if (const std::optional<QString> error = takeOption(arguments, i, given))
+                return usageError(*error);
+        } else {
+            given.files.emplace_back(argument);
+        }
+    }
+
+    CommandLine line;
+    if (given.help) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (given.version) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+    const std::size_t files = given.files.size();
+    if (given.batch && files != 2)
+        return usageError(QStringLiteral("--batch potřebuje soubor mapy a soubor s trasou"));
+    if (given.batch && !given.qtOptions.empty())
+        return usageError(QStringLiteral("Volba %1 patří jen k oknům").arg(given.firstQtOption));
+    if (!given.batch && files > 2)
+        return usageError(QStringLiteral("Nejvýše dva soubory: mapa a soubor s trasou"));
+    if (!given.batch && given.picture)
+        return usageError(QStringLiteral("--picture patří jen k --batch"));
+    const auto empty = [](const std::filesystem::path& file) { return file.empty(); };
+    if (std::any_of(given.files.begin(), given.files.end(), empty) ||
+        (given.picture && given.picture->empty()))
+        return usageError(QStringLiteral("Název souboru nesmí být prázdný"));
+
+    line.action = given.batch ? CommandLine::Action::Batch : CommandLine::Action::Windows;
+    if (files > 0)
+        line.map = given.files[0];
+    if (files > 1)
+        line.moves = given.files[1];
+    line.picture = given.picture.value_or(std::filesystem::path());
+    line.qtOptions = given.qtOptions;
+    return line;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Použití:\n"
+        "  trasa [VOLBY QT] [MAPA [TAHY]]\n"
+        "  trasa --batch MAPA TAHY [--picture OBRÁZEK.png]\n"
+        "  trasa --help\n"
+        "  trasa --version\n"
+        "\n"
+        "Bez argumentů otevře okna. MAPA a TAHY v nich nastaví soubor mapy a soubor\n"
+        "s trasou (k TAHY se přidá \".txt\", pokud jím nekončí); běh spustí až Start.\n"
+        "Okna berou i volby Qt, například -platform, -style nebo -display.\n"
+        "\n"
+        "Volby:\n"
+        "  --batch            jeden běh bez oken a bez displeje: přečte MAPA, vypíše\n"
+        "                     rozměr mapy a zapíše tahy do souboru TAHY (přesně tohoto\n"
+        "                     jména)\n"
+        "  --picture OBRÁZEK  s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
+        "  -h, --help         vypíše tuto nápovědu\n"
+        "  --version          vypíše verzi programu\n"
+        "\n"
+        "Návratový kód: 0 úspěch; 1 chyba při běhu (\"trasa: SOUBOR: text chyby\" na\n"
+        "standardním chybovém výstupu) nebo při zápisu na standardní výstup; 2 chybné\n"
+        "použití.\n");
+}
+
+} // namespace trasa

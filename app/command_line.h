@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace trasa {
+
+// One argument exactly as the system passes it: bytes on POSIX, UTF-16 on Windows.
+using Argument = std::filesystem::path::string_type;
+
+// One of Qt's own options as given: "-style=fusion", or "-platform" with its value "offscreen".
+struct QtOption {
+    Argument option;
+    std::optional<Argument> value;
+};
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Action { Windows, Batch, Help, Version, UsageError };
+
+    Action action = Action::Windows;
+    // Files as given, byte for byte; empty when not given.
+    std::filesystem::path map;
+    std::filesystem::path moves;
+    std::filesystem::path picture; // batch only
+    // Qt's own options with their values, in their order, for the windows' application object.
+    std::vector<QtOption> qtOptions;
+    QString error; // what is wrong, for a usage error
+};
+
+// An argument as text for messages: bytes that are not UTF-8 show as replacement characters.
+QString argumentText(const Argument& argument);
+
+// Parses the arguments, the program's name first. Needs no application object, so that the choice
+// between the windows and a run without a display is made before one exists.
+CommandLine parseCommandLine(const std::vector<Argument>& arguments);
+
+// The usage and the options, for --help and after a usage error; no line is wider than 80 columns.
+QString usageText();
+
+} // namespace trasa

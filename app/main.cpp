@@ -1,0 +1,181 @@
+#include "application.h"
+#include "batch.h"
+#include "command_line.h"
+#include "display_check.h"
+#include "main_window.h"
+#include "picture_window.h"
+#include "standard_stream.h"
+#include "transient_window.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
+namespace trasa {
+
+namespace {
+
+// The arguments exactly as the system passes them.
+std::vector<Argument> argumentsOf([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
+#ifdef _WIN32
+    // argv holds the arguments in the ANSI code page, which loses what it cannot show.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<Argument> arguments(wide, wide + (wide ? count : 0));
+    LocalFree(wide);
+    return arguments;
+#else
+    return std::vector<Argument>(argv, argv + argc);
+#endif
+}
+
+// A program of the GUI subsystem has no console of its own: the modes that only write text use
+// the console of the program that started it, when there is one. Output redirected to a file or
+// a pipe stays where it goes.
+void useParentConsole() {
+#ifdef _WIN32
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    for (const DWORD channel : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = GetStdHandle(channel);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+            continue;
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console != INVALID_HANDLE_VALUE)
+            SetStdHandle(channel, console);
+    }
+#endif
+}
+
+// Qt's options for its application object, as the C runtime hands arguments over.
+std::vector<std::string> qtArguments(const char* programName, const CommandLine& line) {
+    std::vector<std::string> arguments{programName};
+    const auto add = [&arguments](const Argument& argument) {
+#ifdef _WIN32
+        arguments.push_back(QString::fromStdWString(argument).toLocal8Bit().toStdString());
+#else
+        arguments.push_back(argument);
+#endif
+    };
+    for (const QtOption& option : line.qtOptions) {
+        add(option.option);
+        if (option.value)
+            add(*option.value);
+    }
+    return arguments;
+}
+
+// Qt ends the program when no platform plugin starts: say why, in the program's words, instead of
+// letting it abort.
+void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    StandardStream err(StandardStream::Channel::Error);
+    if (type != QtFatalMsg) {
+        err.stream() << qFormatLogMessage(type, context, message).toStdString() << std::endl;
+        return;
+    }
+    err.stream() << kNoDisplayMessage << std::endl;
+    err.failure();
+    std::_Exit(1);
+}
+
+int showWindows(const char* programName, const CommandLine& line) {
+    if (!displayMayOpen(line.qtOptions, QProcessEnvironment::systemEnvironment())) {
+        StandardStream err(StandardStream::Channel::Error);
+        err.stream() << kNoDisplayMessage << std::endl;
+        return 1;
+    }
+    std::vector<std::string> arguments = qtArguments(programName, line);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(arguments.size());
+
+    qInstallMessageHandler(reportMissingDisplay);
+    Application application(argc, argv.data());
+    qInstallMessageHandler(nullptr);
+
+    const auto mainWindow = std::make_unique<MainWindow>();
+    Form1 = mainWindow.get();
+    const auto pictureWindow = std::make_unique<PictureWindow>();
+    Form2 = pictureWindow.get();
+    keepOver(*Form2, *Form1);
+    const auto absolute = [](const std::filesystem::path& file) {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::absolute(file, error);
+        return file.empty() || error ? file : whole;
+    };
+    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
+    Form1->show();
+    // Without a window manager nothing else gives the new window the keyboard.
+    Form1->activateWindow();
+    return application.exec();
+}
+
+// The modes that only write text. A failed write to standard output fails the run, after it has
+// finished its files.
+int writeText(int argc, char* argv[], const CommandLine& line) {
+    useParentConsole();
+    StandardStream out(StandardStream::Channel::Output);
+    StandardStream err(StandardStream::Channel::Error);
+    int status = 0;
+    switch (line.action) {
+    case CommandLine::Action::Batch: {
+        const QCoreApplication application(argc, argv);
+        status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream());
+        break;
+    }
+    case CommandLine::Action::Help:
+        out.stream() << usageText().toStdString();
+        break;
+    case CommandLine::Action::Version:
+        out.stream() << "trasa " TRASA_VERSION "\n";
+        break;
+    default:
+        err.stream() << "trasa: " << line.error.toStdString() << "\n\n"
+                     << usageText().toStdString();
+        return 2;
+    }
+    if (const std::string failure = out.failure(); !failure.empty()) {
+        err.stream() << "trasa: standardní výstup: " << failure << std::endl;
+        return 1;
+    }
+    return status;
+}
+
+// The command line is read before any application object exists: the batch mode must not need a
+// display.
+int run(int argc, char* argv[]) {
+#ifdef SIGPIPE
+    // A reader that went away is a failed write, reported at the end, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
+    if (line.action == CommandLine::Action::Windows)
+        return showWindows(argv[0], line);
+    return writeText(argc, argv, line);
+}
+
+} // namespace
+
+} // namespace trasa
+
+int main(int argc, char* argv[]) {
+    return trasa::run(argc, argv);
+}

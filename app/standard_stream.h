@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace trasa {
+
+// Standard output or standard error as a stream that keeps going when the system refuses a write:
+// the first failure is remembered for the end of the run, which still finishes its files. On
+// Windows a console gets the text as UTF-16 and a file or a pipe gets UTF-8.
+class StandardStream {
+public:
+    enum class Channel { Output, Error };
+
+    explicit StandardStream(Channel channel) : buffer_(channel) {}
+    StandardStream(const StandardStream&) = delete;
+    StandardStream& operator=(const StandardStream&) = delete;
+
+    std::ostream& stream() { return stream_; }
+
+    // Writes what is pending; the reason of the first failed write, empty when none failed.
+    std::string failure();
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(Channel channel) : channel_(channel) {}
+        ~Buffer() override;
+        const std::string& failure() const { return failure_; }
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* text, std::streamsize size) override;
+        int sync() override;
+
+    private:
+        Channel channel_;
+        std::string pending_;
+        std::string failure_;
+    };
+
+    Buffer buffer_;
+    std::ostream stream_{&buffer_};
+};
+
+} // namespace trasa

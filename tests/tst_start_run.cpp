@@ -1,0 +1,285 @@
+#include "application.h"
+#include "cp1250.h"
+#include "device_nodes.h"
+#include "io_error.h"
+#include "map_reader.h"
+#include "route.h"
+#include "window_test.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+using trasa::Application;
+using trasa::Form2;
+using trasa::ImageView;
+
+namespace {
+
+// A straight route in one row.
+const QByteArray kStraight = "S:::C\n";
+const QString kStraightListing = QStringLiteral("5 S:::C");
+const QString kStraightMoves = QStringLiteral("1,0\n0,0\n0,0\n0,0");
+
+// What a memo holding `text` shows after the lines have been appended one by one.
+QString appendedOneByOne(const QString& text, const QStringList& lines) {
+    QPlainTextEdit memo;
+    memo.setPlainText(text);
+    for (const QString& line : lines)
+        memo.appendPlainText(line);
+    return memo.toPlainText();
+}
+
+} // namespace
+
+class TestStartRun : public QObject, protected WindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindows(); }
+    void cleanup() { closeWindows(); }
+
+    void startRunListsTracesAndWrites();
+    void secondRunListsOnlyItsMapButKeepsAllMoves();
+    void typedTextBeforeARun_data();
+    void typedTextBeforeARun();
+    void mapWithoutLines();
+    void listingShowsCentralEuropeanLetters();
+    void failedRunKeepsWhatWasDoneBefore_data();
+    void failedRunKeepsWhatWasDoneBefore();
+    void fullDiskKeepsTheMovesWrittenBefore();
+    void startRunEndsWithThePictureShownModally();
+    void pictureButtonShowsTheLastPainting();
+};
+
+void TestStartRun::startRunListsTracesAndWrites() {
+    // Non-ASCII names make sure that the paths reach the file system intact.
+    const QString movePath = file(QStringLiteral("trasa řídká.txt"));
+    setPaths(writeFile(QStringLiteral("mapa čtyři.txt"), kCorner), movePath);
+
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), kCornerMoves);
+    QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    QCOMPARE(readFile(control<QLineEdit>(*form_, "edVstup")->text()), kCorner);
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), movePath);
+}
+
+void TestStartRun::secondRunListsOnlyItsMapButKeepsAllMoves() {
+    const QString movePath = file(QStringLiteral("a.txt"));
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), movePath);
+    QCOMPARE(clickStart(), QString());
+    control<QLineEdit>(*form_, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kStraightListing);
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 5 x 1"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             kCornerMoves + u'\n' + kStraightMoves);
+    QCOMPARE(readFile(movePath), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
+}
+
+void TestStartRun::typedTextBeforeARun_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("one line") << QStringLiteral("moje poznamka");
+    QTest::newRow("ending in a line end") << QStringLiteral("poznamka\n");
+    QTest::newRow("with an empty line") << QStringLiteral("a\n\nb");
+}
+
+void TestStartRun::typedTextBeforeARun() {
+    QFETCH(QString, typed);
+    type(control<QPlainTextEdit>(*form_, "Memo1"), typed);
+    type(control<QPlainTextEdit>(*form_, "Memo2"), typed);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), typed);
+
+    setPaths(writeFile(QStringLiteral("mapa.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             appendedOneByOne(typed, kCornerMoves.split(u'\n')));
+}
+
+void TestStartRun::mapWithoutLines() {
+    const QString movePath = file(QStringLiteral("a.txt"));
+    setPaths(writeFile(QStringLiteral("empty.txt"), QByteArray()), movePath);
+    QCOMPARE(clickStart(), QString());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(), QStringLiteral("Rozměr mapy : 0 x 0"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), QString());
+    QCOMPARE(readFile(movePath), QByteArray());
+}
+
+void TestStartRun::listingShowsCentralEuropeanLetters() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\n\x8A\x8E\xE8\xF8\x9E\x9A\xEC\xF9\r\n"),
+             file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(),
+             QStringLiteral("3 S:C\n7 ŠŽčřžšěů"));
+}
+
+void TestStartRun::failedRunKeepsWhatWasDoneBefore_data() {
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("moveName");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("mapRead");
+
+    const QString refused = QStringLiteral("Soubor s trasou nesmí být soubor mapy.");
+    QTest::newRow("map file missing") << "none.txt"
+                                      << "b-moves.txt"
+                                      << "File not found." << false;
+    QTest::newRow("move folder missing") << "b.txt"
+                                         << "missing/b-moves.txt"
+                                         << "Invalid filename." << true;
+    QTest::newRow("move file is the map") << "b.txt"
+                                          << "b.txt" << refused << true;
+    QTest::newRow("same map through .") << "b.txt"
+                                        << "./b.txt" << refused << true;
+    QTest::newRow("same map through ..") << "b.txt"
+                                         << "sub/../b.txt" << refused << true;
+    QTest::newRow("same map through a hard link") << "b.txt"
+                                                  << "hard.txt" << refused << true;
+#ifdef Q_OS_UNIX
+    QTest::newRow("same map through a symbolic link") << "b.txt"
+                                                      << "soft.txt" << refused << true;
+#endif
+}
+
+void TestStartRun::failedRunKeepsWhatWasDoneBefore() {
+    QFETCH(QString, mapName);
+    QFETCH(QString, moveName);
+    QFETCH(QString, error);
+    QFETCH(bool, mapRead);
+
+    const QString firstMoves = file(QStringLiteral("a-moves.txt"));
+    setPaths(writeFile(QStringLiteral("a.txt"), kCorner), firstMoves);
+    QCOMPARE(clickStart(), QString());
+
+    const QString secondMap = writeFile(QStringLiteral("b.txt"), kStraight);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    std::filesystem::create_hard_link(toPath(secondMap), toPath(file(QStringLiteral("hard.txt"))));
+#ifdef Q_OS_UNIX
+    std::filesystem::create_symlink(toPath(secondMap), toPath(file(QStringLiteral("soft.txt"))));
+#endif
+
+    setPaths(file(mapName), file(moveName));
+    QCOMPARE(clickStart(), error);
+
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(),
+             mapRead ? kStraightListing : QString());
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(),
+             mapRead ? QStringLiteral("Rozměr mapy : 5 x 1")
+                     : QStringLiteral("Rozměr mapy : 4 x 4"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(), kCornerMoves);
+    QCOMPARE(readFile(secondMap), kStraight);
+    QCOMPARE(readFile(firstMoves), QByteArray("1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n"));
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), file(mapName));
+    QCOMPARE(control<QLineEdit>(*form_, "edTXT")->text(), file(moveName));
+}
+
+void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
+#ifdef Q_OS_LINUX
+    const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
+    const std::filesystem::path full = makeDevice(toPath(file(QString())), "full", Device::Full);
+    if (full.empty())
+        QSKIP("no device nodes can be made here");
+
+    // What the core hands out before the write fails, and what a complete run writes.
+    QStringList before;
+    trasa::Grid grid;
+    const trasa::MapInfo map = trasa::readMap(
+        grid, toPath(mapPath), [](std::string_view) {}, [](int, int) {});
+    const trasa::Grid fresh = grid;
+    try {
+        trasa::traceRoute(grid, map.start, full,
+                          [&before](std::string_view line) { before << trasa::fromCp1250(line); });
+        QFAIL("writing to the full device did not fail");
+    } catch (const trasa::EInOutError&) {
+    }
+    QStringList all;
+    grid = fresh;
+    trasa::traceRoute(grid, map.start, toPath(file(QStringLiteral("all.txt"))),
+                      [&all](std::string_view line) { all << trasa::fromCp1250(line); });
+    QVERIFY(!before.isEmpty());
+    QVERIFY(before.size() < all.size());
+
+    const QString typed = QStringLiteral("poznamka");
+    type(control<QPlainTextEdit>(*form_, "Memo2"), typed);
+    setPaths(mapPath, file(QStringLiteral("full")));
+    QCOMPARE(clickStart(), QStringLiteral("I/O error 112."));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo2")->toPlainText(),
+             appendedOneByOne(typed, before));
+    QCOMPARE(control<QLabel>(*form_, "lbRozmer")->text(),
+             QStringLiteral("Rozměr mapy : 259 x 259"));
+#else
+    QSKIP("needs device nodes of Linux");
+#endif
+}
+
+void TestStartRun::startRunEndsWithThePictureShownModally() {
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    bool shownModally = false;
+    QImage painted;
+    clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
+        shownModally = modal == Form2 && Form2->isVisible();
+        painted = control<ImageView>(*Form2, "Image1")->canvas().image();
+    });
+    QVERIFY(shownModally);
+    QVERIFY(!Form2->isVisible());
+
+    // Cells of 150 pixels: the driven cell white, the cut corner navy, the goal entry yellow,
+    // the start in the colours before it: money green inside the first painting's black pen.
+    const auto centre = [&painted](int t, int r) {
+        return painted.pixel((t - 1) * 150 + 75, (r - 1) * 150 + 75);
+    };
+    QCOMPARE(centre(2, 1), qRgb(255, 255, 255));
+    QCOMPARE(centre(3, 1), qRgb(0, 0, 128));
+    QCOMPARE(centre(3, 2), qRgb(255, 255, 255));
+    QCOMPARE(centre(3, 4), qRgb(255, 255, 0));
+    QCOMPARE(centre(1, 1), qRgb(192, 220, 192));
+    QCOMPARE(painted.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+void TestStartRun::pictureButtonShowsTheLastPainting() {
+    // Before any run the picture area shows the window's background.
+    QImage shown;
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
+        if (modal == Form2)
+            shown = control<ImageView>(*Form2, "Image1")->grab().toImage();
+    });
+    QVERIFY(!shown.isNull());
+    const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
+    QCOMPARE(shown.pixel(0, 0), background);
+    QCOMPARE(shown.pixel(599, 599), background);
+
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    const QImage afterRun = control<ImageView>(*Form2, "Image1")->canvas().image();
+
+    // A run that fails after reading another map neither paints nor shows the window.
+    setPaths(writeFile(QStringLiteral("straight.txt"), kStraight),
+             file(QStringLiteral("missing/a.txt")));
+    QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
+        if (modal == Form2)
+            shown = control<ImageView>(*Form2, "Image1")->canvas().image();
+    });
+    QCOMPARE(shown, afterRun);
+}
+
+int main(int argc, char* argv[]) {
+    Application application(argc, argv);
+    TestStartRun test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_start_run.moc"
