@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -74,6 +75,7 @@ private slots:
     void typedFileIsConfirmedOverASelectedFolder();
     void fileDialogsKeepTheirSize_data();
     void fileDialogsKeepTheirSize();
+    void fileDialogColumnsShowTheirTexts();
     void droppedFileBecomesTheMap_data();
     void droppedFileBecomesTheMap();
     void namesThatAreNotTextOpenTheirFiles_data();
@@ -453,6 +455,22 @@ void TestDialogs::fileDialogsKeepTheirSize() {
     QCOMPARE(opened, QSize(800, 500));
     clickWithModal(pushButton, [&opened](QWidget* modal) { opened = modal->size(); });
     QCOMPARE(opened, QSize(900, 650));
+}
+
+// The size, type and date columns are as wide as their texts once the folder is listed.
+void TestDialogs::fileDialogColumnsShowTheirTexts() {
+    const QString map = writeFile(QStringLiteral("mapa s dlouhým jménem.txt"), kCorner);
+    form_->confirmFiles(toPath(map), {});
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [](QWidget* modal) {
+        QVERIFY(modal);
+        auto* details = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(details);
+        QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
+        const QAbstractItemView* view = details; // where the text's width is public
+        for (int column = 1; column < details->model()->columnCount(); ++column)
+            QTRY_VERIFY2(details->columnWidth(column) >= view->sizeHintForColumn(column),
+                         qPrintable(QString::number(column)));
+    });
 }
 
 void TestDialogs::cancelledDialogChangesNothing_data() {

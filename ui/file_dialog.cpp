@@ -4,9 +4,11 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTreeView>
 
 #include <memory>
 
@@ -63,6 +65,19 @@ private:
     QLineEdit& name_;
 };
 
+// Qt's detail view gives the size, type and date columns fixed widths that cut their texts; they
+// take the width of their texts whenever a folder has been listed.
+void showWholeColumns(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files || !details)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+        for (int column = 1; column < details->model()->columnCount(); ++column)
+            details->resizeColumnToContents(column);
+    });
+}
+
 } // namespace
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
@@ -84,6 +99,7 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         new TypedFileConfirms(*dialog, *name);
     dialog->resize(size_.boundedTo(dialog->screen()->availableSize()));
+    showWholeColumns(*dialog);
     const int result = dialog->exec();
     size_ = dialog->size();
     if (result != QDialog::Accepted)
