@@ -1,11 +1,12 @@
 #include "file_dialog.h"
 
+#include "return_key.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
@@ -33,11 +34,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isReturnPress(*event))
             return false;
         // A name picked in the completer's list is completed first, as usual.
         if (auto* list = qobject_cast<QAbstractItemView*>(watched);

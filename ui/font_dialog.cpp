@@ -1,12 +1,12 @@
 #include "font_dialog.h"
 
 #include "font_chooser.h"
+#include "return_key.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -80,11 +80,7 @@ public:
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isReturnPress(*event))
             return false;
         button_.click();
         return true;
