@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -268,7 +269,27 @@ void TestMainWindow::windowsStayOnTheScreen() {
         QCOMPARE(window.frameGeometry(), designed);
     else
         QCOMPARE(window.frameGeometry().size(), designed.size().boundedTo(area.size()));
-    QCOMPARE(window.findChild<QWidget*>(control)->geometry(), controlGeometry);
+    QWidget* button = window.findChild<QWidget*>(control);
+    QCOMPARE(button->geometry(), controlGeometry);
+
+    // Scroll bars appear only where controls are cut off; at their ends the last one shows.
+    auto* vertical = window.findChild<QScrollBar*>(QStringLiteral("cutWindowVerticalScroll"));
+    QVERIFY(vertical);
+    QCOMPARE(vertical->isVisibleTo(&window), window.height() < controlGeometry.bottom() + 1);
+    if (!vertical->isVisibleTo(&window))
+        return;
+    vertical->setValue(vertical->maximum());
+    QRect shown = window.rect();
+    shown.setRight(vertical->x() - 1);
+    if (auto* horizontal =
+            window.findChild<QScrollBar*>(QStringLiteral("cutWindowHorizontalScroll"));
+        horizontal->isVisibleTo(&window)) {
+        horizontal->setValue(horizontal->maximum());
+        shown.setBottom(horizontal->y() - 1);
+    }
+    QVERIFY2(
+        shown.contains(button->geometry()),
+        qPrintable(QStringLiteral("%1 %2").arg(button->geometry().bottom()).arg(shown.bottom())));
 }
 
 int main(int argc, char* argv[]) {

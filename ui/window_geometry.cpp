@@ -1,5 +1,7 @@
 #include "window_geometry.h"
 
+#include "cut_window_scroll.h"
+
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -37,11 +39,11 @@ QRect availableArea(const QWidget& window) {
     return screen.availableGeometry().adjusted(0, 0, -slack, -slack);
 }
 
-// Gives the window's frame the size `outer` at `frameTopLeft`, as far as the controls and the
-// screen let it.
-void fit(QWidget& window, QPoint frameTopLeft, QSize outer) {
+// Gives the window's frame the size `outer` at `frameTopLeft`, as far as the controls, which
+// need the client size `content`, and the screen let it.
+void fit(QWidget& window, QPoint frameTopLeft, QSize outer, QSize content) {
     const QMargins margins = window.windowHandle()->frameMargins();
-    const QSize client = outer.shrunkBy(margins).expandedTo(holdingControls(window));
+    const QSize client = outer.shrunkBy(margins).expandedTo(content);
     const QRect frame = inside({frameTopLeft, client.grownBy(margins)}, availableArea(window));
     window.resize(frame.size().shrunkBy(margins));
     // A window manager takes a move to where the frame already is as one by the frame's width.
@@ -56,9 +58,9 @@ class FrameWatcher : public QObject {
     Q_OBJECT
 
 public:
-    FrameWatcher(QWidget& window, QPoint frameTopLeft, QSize outer)
+    FrameWatcher(QWidget& window, QPoint frameTopLeft, QSize outer, QSize content)
         : QObject(&window), window_(window), frameTopLeft_(frameTopLeft), outer_(outer),
-          margins_(window.windowHandle()->frameMargins()) {
+          content_(content), margins_(window.windowHandle()->frameMargins()) {
         window.installEventFilter(this);
         timer_.setInterval(kPollMs);
         connect(&timer_, &QTimer::timeout, this, &FrameWatcher::look);
@@ -81,7 +83,7 @@ private:
     void look() {
         const bool known = window_.windowHandle()->frameMargins() != margins_;
         if (known)
-            fit(window_, frameTopLeft_, outer_);
+            fit(window_, frameTopLeft_, outer_, content_);
         if (known || shownFor_.hasExpired(kWaitMs))
             deleteLater();
     }
@@ -89,6 +91,7 @@ private:
     QWidget& window_;
     QPoint frameTopLeft_;
     QSize outer_;
+    QSize content_;
     QMargins margins_;
     QTimer timer_;
     QElapsedTimer shownFor_;
@@ -98,9 +101,11 @@ private:
 
 void placeWindow(QWidget& window, QPoint frameTopLeft) {
     const QSize outer = window.size();
+    const QSize content = holdingControls(window);
+    new CutWindowScroll(window, content);
     window.winId();
-    fit(window, frameTopLeft, outer);
-    new FrameWatcher(window, frameTopLeft, outer);
+    fit(window, frameTopLeft, outer, content);
+    new FrameWatcher(window, frameTopLeft, outer, content);
 }
 
 void fitLabelsToText(QWidget& window) {

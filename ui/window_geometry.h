@@ -9,8 +9,9 @@ namespace trasa {
 // one: the frame's share comes off the client area, but never so much that the controls, with the
 // margin they have at the top left, stop fitting. The frame stays inside the screen's available
 // area: moved in where it would stick out, and shrunk to the area where it is larger, in which
-// case the window shows only part of its controls, which keep their positions. Where the window
-// system tells the frame only once the window is shown (X11), this is done again then.
+// case the window shows part of its controls, in their positions, and scroll bars for the rest.
+// Where the window system tells the frame only once the window is shown (X11), this is done again
+// then.
 void placeWindow(QWidget& window, QPoint frameTopLeft);
 
 // Makes every label of the window as large as its text.
