@@ -201,15 +201,17 @@ QString usageText() {
         "\n"
         "Volby:\n"
         "  --batch            jeden běh bez oken a bez displeje: přečte MAPA, vypíše\n"
-        "                     rozměr mapy a zapíše tahy do souboru TAHY (přesně tohoto\n"
-        "                     jména)\n"
+        "                     rozměr mapy, zapíše tahy do souboru TAHY (přesně tohoto\n"
+        "                     jména) a vypíše, zda trasa došla do cíle\n"
         "  --picture OBRÁZEK  s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
         "  -h, --help         vypíše tuto nápovědu\n"
         "  --version          vypíše verzi programu\n"
         "\n"
-        "Návratový kód: 0 úspěch; 1 chyba při běhu (\"trasa: SOUBOR: text chyby\" na\n"
-        "standardním chybovém výstupu) nebo při zápisu na standardní výstup; 2 chybné\n"
-        "použití.\n");
+        "Každý běh čte mapu znovu do prázdné mřížky.\n"
+        "\n"
+        "Návratový kód: 0 trasa došla do cíle; 1 chyba při běhu (\"trasa: SOUBOR: text\n"
+        "chyby\" na standardním chybovém výstupu) nebo při zápisu na standardní výstup;\n"
+        "2 chybné použití; 3 běh proběhl a zapsal své soubory, ale trasa do cíle nedošla.\n");
 }
 
 } // namespace trasa

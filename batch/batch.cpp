@@ -5,6 +5,7 @@
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
+#include "route_report.h"
 #include "run.h"
 
 #include <exception>
@@ -64,7 +65,8 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
             paintMap(grid, result.map.width, canvas);
             savePng(canvas.image(), files.picture);
         }
-        return 0;
+        out << routeReport(result) << std::endl;
+        return result.trace.goalReached ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
         err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
         return 1;

@@ -11,10 +11,14 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
+// The exit status of a run that wrote its files but made no goal step.
+inline constexpr int kGoalNotReached = 3;
+
 // One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
-// `out`, traces the route into the move file and, when asked, saves the picture of a freshly
-// started program as PNG. A failure goes to `err` as "trasa: <file>: <the error box's text>".
-// Returns the exit status, 0 or 1.
+// `out`, traces the route into the move file, when asked saves the picture of a freshly started
+// program as PNG, and prints the route report. A failure goes to `err` as "trasa: <file>: <the
+// error box's text>". Returns the exit status: 0 when the route reached its goal, 1 on a failure,
+// 3 otherwise.
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
 
 } // namespace trasa

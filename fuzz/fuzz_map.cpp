@@ -3,6 +3,7 @@
 #include "grid.h"
 #include "map_reader.h"
 #include "route.h"
+#include "route_report.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -153,6 +154,34 @@ void checkTrace(const Grid& before, const Grid& after, Position start,
     check(sameCells(*expected, after), "marks exactly where the moves went");
 }
 
+// What the trace says of itself, against where its moves went: the last step entered a goal
+// exactly when the goal was reached, and the goal was looked for from where the route steps ended.
+void checkTraceResult(const Grid& before, Position start, const std::vector<Position>& steps,
+                      const trasa::Trace& trace) {
+    check(trace.moves == static_cast<int>(steps.size()), "moves counted");
+    Position at = start;
+    Position end = start;
+    bool intoGoal = false;
+    for (const Position step : steps) {
+        at = {at.x + step.x, at.y + step.y};
+        intoGoal = before.at(at) == code::Goal;
+        if (!intoGoal)
+            end = at;
+    }
+    check(trace.goalReached == intoGoal, "goal reached exactly when the last move entered a goal");
+    check(trace.end == end, "goal looked for from the end of the route");
+}
+
+// The route cells left in the lines' own cells.
+int routeCellsLeft(const Grid& grid, const std::vector<std::string>& lines) {
+    int count = 0;
+    for (std::size_t y = 0; y < lines.size(); ++y) {
+        for (std::size_t x = 0; x < lines[y].size(); ++x)
+            count += grid.at({static_cast<int>(x + 1), static_cast<int>(y + 1)}) == code::Route;
+    }
+    return count;
+}
+
 void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& mapPath,
              const std::filesystem::path& movePath) {
     const std::vector<std::string> lines = splitLines(bytes);
@@ -190,13 +219,20 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
 
     const auto beforeTrace = std::make_unique<Grid>(grid);
     std::vector<std::string> moves;
-    trasa::traceRoute(grid, info.start, movePath,
-                      [&](std::string_view line) { moves.emplace_back(line); });
+    const trasa::Trace trace = trasa::traceRoute(
+        grid, info.start, movePath, [&](std::string_view line) { moves.emplace_back(line); });
     std::string expected;
     for (const auto& move : moves)
         expected += move + "\r\n";
     check(readFile(movePath) == expected, "move file holds the moves joined with CR LF");
-    checkTrace(*beforeTrace, grid, info.start, stepsOf(moves));
+    const std::vector<Position> steps = stepsOf(moves);
+    checkTrace(*beforeTrace, grid, info.start, steps);
+    checkTraceResult(*beforeTrace, info.start, steps, trace);
+    const int unvisited = trasa::unvisitedRouteCells(grid, info);
+    check(unvisited == routeCellsLeft(grid, lines), "route cells left counted in the lines only");
+    const std::string report = trasa::routeReport({info, trace, unvisited});
+    check(report.starts_with("Tahů: " + std::to_string(moves.size()) + ", cíl "),
+          "report starts with the number of moves");
 }
 
 // A folder of this process for the map and move files, removed at exit.
@@ -225,7 +261,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Workspace workspace;
-    // Kept across inputs, as the program keeps its grid across runs.
+    // Kept across inputs, so that reading and tracing also meet cells that earlier maps left.
     static const auto leftover = std::make_unique<Grid>();
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

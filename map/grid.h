@@ -26,9 +26,10 @@ struct Position {
     friend bool operator==(Position, Position) = default;
 };
 
-// The 261 x 261 map grid, all zero when created and never cleared.
+// The 261 x 261 map grid, all zero when created and when cleared.
 class Grid {
 public:
+    void clear() { cells_.fill(0); }
     static bool contains(Position p) {
         return p.x >= 0 && p.x <= kMaxIndex && p.y >= 0 && p.y <= kMaxIndex;
     }

@@ -23,6 +23,7 @@ MapInfo readMap(Grid& grid, const std::filesystem::path& path, const LineSink& l
             throw MapTooLargeError();
         const int length = static_cast<int>(line.size());
         info.width = length;
+        info.lineLengths.push_back(length);
         listed = std::to_string(length - y + 1);
         listed += ' ';
         listed += line;

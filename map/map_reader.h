@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace trasa {
 
@@ -21,6 +22,7 @@ struct MapInfo {
     Position start; // the last "S" in reading order, (0, 0) when there is none
     int width = 0;  // the length of the last line
     int rows = 0;
+    std::vector<int> lineLengths; // of each line, from the top
 };
 
 using DimensionsSink = std::function<void(int width, int rows)>;

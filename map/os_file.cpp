@@ -14,9 +14,15 @@
 #include <utility>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <io.h>
 #include <share.h>
-#include <windows.h>
+#include <string_view>
 #else
 #include <unistd.h>
 #endif
@@ -40,27 +46,73 @@ struct Status {
 [[noreturn]] void raise(int error, const std::filesystem::path& path = {});
 
 #ifdef _WIN32
+// The C runtime keeps the system's code of its last failed call in _doserrno, but only for
+// failures that come from the system; it is cleared before each call so that a stale code is never
+// taken for a new one.
+int systemCode() {
+    return static_cast<int>(_doserrno);
+}
+
+// A reserved device name (CON, AUX, COM1, "aux.txt" on most versions ...) as the system resolves
+// it: such a name opens the device, and reading a console or a port waits for input. NUL reads as
+// empty and is taken.
+bool isWaitingDevice(const std::filesystem::path& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return false;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return false;
+    full.resize(length);
+    const std::wstring_view devicePrefix = L"\\\\.\\";
+    if (!full.starts_with(devicePrefix))
+        return false;
+    const wchar_t* const device = full.c_str() + devicePrefix.size();
+    return std::wcschr(device, L'\\') == nullptr && _wcsicmp(device, L"NUL") != 0;
+}
+
 int systemOpen(const std::filesystem::path& path, int flags, int sharing) {
+    _doserrno = 0;
     int fd = -1;
     errno = _wsopen_s(&fd, path.c_str(), flags | _O_BINARY, sharing, _S_IREAD | _S_IWRITE);
     return fd;
 }
+// The map file and the move file: others may read them while they are open, never write them.
 int systemOpenRead(const std::filesystem::path& path) {
+    if (isWaitingDevice(path)) {
+        _doserrno = ERROR_ACCESS_DENIED;
+        return -1;
+    }
     return systemOpen(path, _O_RDONLY, _SH_DENYWR);
 }
 int systemOpenWrite(const std::filesystem::path& path) {
-    return systemOpen(path, _O_WRONLY, _SH_DENYRW);
+    return systemOpen(path, _O_WRONLY, _SH_DENYWR);
 }
 int systemCreateNew(const std::filesystem::path& path) {
-    return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYRW);
+    return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYWR);
 }
 long systemRead(int fd, char* buffer, std::size_t size) {
+    _doserrno = 0;
     return _read(fd, buffer, static_cast<unsigned>(size));
 }
+// The runtime's _write reports a full disk as EINVAL without the system's code.
 long systemWrite(int fd, const char* data, std::size_t size) {
-    return _write(fd, data, static_cast<unsigned>(size));
+    _doserrno = 0;
+    errno = 0;
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1)
+        return -1;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    DWORD written = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(handle), data, chunk, &written, nullptr)) {
+        _doserrno = GetLastError();
+        return -1;
+    }
+    return static_cast<long>(written);
 }
 int systemClose(int fd) {
+    _doserrno = 0;
     return _close(fd);
 }
 Status statusFrom(const struct _stat64& info) {
@@ -78,6 +130,7 @@ Status statusFrom(const struct _stat64& info) {
     }
 }
 std::optional<Status> systemStatus(int fd) {
+    _doserrno = 0;
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0)
         return std::nullopt;
@@ -113,6 +166,11 @@ void systemRemove(const std::filesystem::path& path) {
     _wremove(path.c_str());
 }
 #else
+// POSIX calls give errno only.
+int systemCode() {
+    return 0;
+}
+
 // O_NONBLOCK keeps the opening of a FIFO from waiting for its other end, and a device from
 // holding up a reading or a writing. A terminal never becomes the program's own.
 int systemOpen(const std::filesystem::path& path, int flags) {
@@ -244,6 +302,14 @@ void raise(int error, const std::filesystem::path& path) {
     throw EInOutError(windowsCode(error, path), std::generic_category().message(error));
 }
 
+// The call that just failed, with the system's own code and words where it gives them.
+[[noreturn]] void raiseFailure(const std::filesystem::path& path = {}) {
+    const int code = systemCode();
+    if (code != 0)
+        throw EInOutError(code, std::system_category().message(code));
+    raise(errno, path);
+}
+
 // The program's own refusal, which has no words of the system.
 [[noreturn]] void refuse() {
     throw EInOutError(kAccessDenied);
@@ -251,14 +317,14 @@ void raise(int error, const std::filesystem::path& path) {
 
 int opened(int fd, const std::filesystem::path& path) {
     if (fd < 0)
-        raise(errno, path);
+        raiseFailure(path);
     return fd;
 }
 
 Kind kindOf(int fd) {
     const std::optional<Status> status = systemStatus(fd);
     if (!status)
-        raise(errno);
+        raiseFailure();
     return status->kind;
 }
 
@@ -266,7 +332,7 @@ Kind kindOf(int fd) {
 std::optional<Status> pathStatus(const std::filesystem::path& path) {
     const std::optional<Status> status = systemPathStatus(path);
     if (!status && errno != ENOENT)
-        raise(errno, path);
+        raiseFailure(path);
     return status;
 }
 
@@ -328,7 +394,7 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
     if (n < 0 && errno == EAGAIN)
         refuse();
     if (n < 0)
-        raise(errno);
+        raiseFailure();
     return static_cast<std::size_t>(n);
 }
 
@@ -338,7 +404,7 @@ void OsFile::write(const char* data, std::size_t size) {
         if (n < 0 && errno == EAGAIN)
             refuse();
         if (n < 0)
-            raise(errno);
+            raiseFailure();
         if (n == 0)
             raise(ENOSPC);
         data += n;
@@ -349,7 +415,7 @@ void OsFile::write(const char* data, std::size_t size) {
 void OsFile::close() {
     const int fd = std::exchange(handle_, -1);
     if (systemClose(fd) != 0 && errno != EINTR)
-        raise(errno);
+        raiseFailure();
 }
 
 OutputFile OutputFile::create(const std::filesystem::path& path) {
@@ -376,7 +442,7 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
         OsFile created(opened(fd, temporary));
         OutputFile file(std::move(created), std::move(temporary), target);
         if (old && systemKeepMode(fd, *old) != 0)
-            raise(errno);
+            raiseFailure();
         return file;
     }
 }

@@ -62,19 +62,21 @@ Position difference(Position to, Position from) {
 
 } // namespace
 
-void traceRoute(Grid& grid, Position start, const std::filesystem::path& movePath,
-                const LineSink& moves, IoProbe* probe) {
+Trace traceRoute(Grid& grid, Position start, const std::filesystem::path& movePath,
+                 const LineSink& moves, IoProbe* probe) {
     TextWriter file(movePath, probe);
     Position current = start;
     Position previous;
     Position beforeThat;
     Position step;
+    Trace trace;
 
     while (const auto next = findNeighbour(grid, current, previous, beforeThat, code::Route)) {
         const Position nextStep = difference(*next, current);
         const std::string_view line = moveLine(nextStep, step);
         file.writeLine(line);
         moves(line);
+        ++trace.moves;
         step = nextStep;
         grid.set(*next, code::Driven);
         beforeThat = previous;
@@ -86,9 +88,13 @@ void traceRoute(Grid& grid, Position start, const std::filesystem::path& movePat
         const std::string_view line = moveLine(difference(*goal, current), step);
         file.writeLine(line);
         moves(line);
+        ++trace.moves;
         grid.set(*goal, code::GoalEntry);
+        trace.goalReached = true;
     }
     file.close();
+    trace.end = current;
+    return trace;
 }
 
 } // namespace trasa

@@ -2,6 +2,7 @@
 
 #include "grid.h"
 #include "map_reader.h"
+#include "route.h"
 #include "sinks.h"
 
 #include <filesystem>
@@ -26,11 +27,13 @@ struct RunSinks {
 
 struct RunResult {
     MapInfo map;
+    Trace trace;
+    int unvisited = 0; // route cells of the map's lines that the trace did not enter
 };
 
-// One Start run on `grid`: reads the map file into it, refuses a move file that is the map file,
-// and traces the route from the map's start into the move file. A failure ends the run where it
-// happens and leaves what was done before it.
+// One Start run on `grid`: clears it, so that the run depends on its map alone, reads the map file
+// into it, refuses a move file that is the map file, and traces the route from the map's start
+// into the move file. A failure ends the run where it happens and leaves what was done before it.
 RunResult runStart(Grid& grid, const RunFiles& files, const RunSinks& sinks,
                    IoProbe* probe = nullptr);
 

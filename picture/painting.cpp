@@ -66,4 +66,14 @@ void paintMap(const Grid& grid, int width, Canvas& canvas) {
     }
 }
 
+std::optional<Position> cellAt(int width, QPoint pixel) {
+    if (width == 0 || pixel.x() < 0 || pixel.y() < 0)
+        return std::nullopt;
+    const int size = kPictureSize / width;
+    const Position cell{pixel.x() / size + 1, pixel.y() / size + 1};
+    if (cell.x > width || cell.y > width)
+        return std::nullopt;
+    return cell;
+}
+
 } // namespace trasa

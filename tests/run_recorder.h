@@ -25,23 +25,23 @@ struct RunRecorder {
             [this](int w, int r) { dimensions(w, r); }, probe);
     }
 
-    void trace(trasa::Grid& grid, trasa::Position start, const std::filesystem::path& movePath,
-               trasa::IoProbe* probe = nullptr) {
-        trasa::traceRoute(
+    trasa::Trace trace(trasa::Grid& grid, trasa::Position start,
+                       const std::filesystem::path& movePath, trasa::IoProbe* probe = nullptr) {
+        return trasa::traceRoute(
             grid, start, movePath, [this](std::string_view line) { moves.append(bytes(line)); },
             probe);
     }
 
-    // The Start run: reads the map, then traces its route.
-    void run(trasa::Grid& grid, const std::filesystem::path& mapPath,
-             const std::filesystem::path& movePath, trasa::IoProbe* probe = nullptr) {
+    // The Start run: reads the map into the cleared grid, then traces its route.
+    trasa::RunResult run(trasa::Grid& grid, const std::filesystem::path& mapPath,
+                         const std::filesystem::path& movePath, trasa::IoProbe* probe = nullptr) {
         const trasa::RunSinks sinks{
             .listing = [this](std::string_view line) { listing.append(bytes(line)); },
             .dimensions = [this](int w, int r) { dimensions(w, r); },
             .beforeTrace = {},
             .moves = [this](std::string_view line) { moves.append(bytes(line)); },
         };
-        trasa::runStart(grid, {mapPath, movePath}, sinks, probe);
+        return trasa::runStart(grid, {mapPath, movePath}, sinks, probe);
     }
 
 private:

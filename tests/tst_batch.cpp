@@ -34,6 +34,7 @@
 using trasa::Application;
 using trasa::Form2;
 using trasa::ImageView;
+using trasa::kGoalNotReached;
 using trasa::MainWindow;
 using trasa::PictureWindow;
 using trasa::runBatch;
@@ -60,27 +61,55 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// What the windows of a freshly started program show after their first Start run.
+// What the windows of a freshly started program show after Start runs on the maps in turn, each
+// run's moves into the same file: the last run's results.
 struct WindowRun {
     QByteArray moves;
     QImage picture;
     QString caption;
+    QString report;
 };
 
-WindowRun runInTheWindows(const QString& mapPath, const QString& movePath) {
+WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) {
     MainWindow form;
     PictureWindow picture;
     Form2 = &picture;
-    control<QLineEdit>(form, "edVstup")->setText(mapPath);
     control<QLineEdit>(form, "edTXT")->setText(movePath);
     bool pictureShown = false;
-    clickWithModal(control<QPushButton>(form, "btStart"),
-                   [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
+    for (const QString& mapPath : mapPaths) {
+        control<QLineEdit>(form, "edVstup")->setText(mapPath);
+        pictureShown = false;
+        clickWithModal(control<QPushButton>(form, "btStart"),
+                       [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
+    }
     Form2 = nullptr;
     if (!pictureShown)
         return {};
     return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
-            control<QLabel>(form, "lbRozmer")->text()};
+            control<QLabel>(form, "lbRozmer")->text(), control<QLabel>(picture, "lbTrasa")->text()};
+}
+
+// What the batch mode printed, wrote and saved.
+struct BatchRun {
+    int status = -1;
+    QString out;
+    QString err;
+    QByteArray moves;
+    QImage picture;
+};
+
+BatchRun runInBatch(const QString& mapPath, const QDir& dir) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const QString moves = dir.filePath(QStringLiteral("davka.txt"));
+    const QString picture = dir.filePath(QStringLiteral("davka.png"));
+    const int status = runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err);
+    return {status, QString::fromStdString(out.str()), QString::fromStdString(err.str()),
+            readFile(moves), QImage(picture, "PNG").convertToFormat(QImage::Format_RGB32)};
+}
+
+bool reached(const QString& report) {
+    return report.contains(QStringLiteral("cíl dosažen."));
 }
 
 // The program as started from a file manager or a script: no display at all.
@@ -106,6 +135,7 @@ class TestBatch : public QObject {
 private slots:
     void sameFilesAsTheWindows_data();
     void sameFilesAsTheWindows();
+    void laterRunDependsOnItsMapOnly();
     void exitStatus_data();
     void exitStatus();
     void pictureIsNeverTheMoveFile_data();
@@ -140,21 +170,55 @@ void TestBatch::sameFilesAsTheWindows() {
         writeFile(mapPath, map);
     }
 
-    const WindowRun window = runInTheWindows(mapPath, dir.filePath(QStringLiteral("okno.txt")));
+    const WindowRun window = runInTheWindows({mapPath}, dir.filePath(QStringLiteral("okno.txt")));
     QVERIFY(!window.picture.isNull());
+    QVERIFY(window.report.startsWith(QStringLiteral("Tahů: ")));
 
-    std::ostringstream out;
-    std::ostringstream err;
-    const QString moves = dir.filePath(QStringLiteral("davka.txt"));
-    const QString picture = dir.filePath(QStringLiteral("davka.png"));
-    QCOMPARE(runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err), 0);
+    const BatchRun batch = runInBatch(mapPath, QDir(dir.path()));
 
-    QCOMPARE(QString::fromStdString(err.str()), QString());
-    QCOMPARE(QString::fromStdString(out.str()), window.caption + u'\n');
-    QCOMPARE(readFile(moves), window.moves);
-    QImage saved(picture, "PNG");
-    QCOMPARE(saved.size(), QSize(600, 600));
-    QCOMPARE(saved.convertToFormat(window.picture.format()), window.picture);
+    QCOMPARE(batch.err, QString());
+    QCOMPARE(batch.status, reached(window.report) ? 0 : kGoalNotReached);
+    QCOMPARE(batch.out, window.caption + u'\n' + window.report + u'\n');
+    QCOMPARE(batch.moves, window.moves);
+    QCOMPARE(batch.picture.size(), QSize(600, 600));
+    QCOMPARE(batch.picture, window.picture.convertToFormat(QImage::Format_RGB32));
+}
+
+// A 5 x 5 map after a 30 x 30 one whose route and goal cells lie beside, below and, past a short
+// line, inside the small map's square: the second run gives what a freshly started program and the
+// batch mode give. The small map starts with a cell of its own colour, so the pen that the first
+// painting leaves plays no part.
+void TestBatch::laterRunDependsOnItsMapOnly() {
+    QTemporaryDir dir;
+    QByteArrayList large(30, QByteArray(30, 'X'));
+    large[3].replace(3, 2, "CC"); // past the end of the small map's fourth line
+    for (int y = 0; y < 7; ++y)
+        large[y][5] = ':';           // beside the small map, down to below it
+    large[6].replace(0, 5, "C::::"); // below it, back to a goal
+    QByteArray largeText;
+    for (const QByteArray& row : large)
+        largeText += row + "\r\n";
+    const QString largeMap = dir.filePath(QStringLiteral("velka.txt"));
+    writeFile(largeMap, largeText);
+    const QString smallMap = dir.filePath(QStringLiteral("mala.txt"));
+    writeFile(smallMap, "XXXXX\r\nS::::\r\nXXXXX\r\nXXX\r\nXXXXX\r\n");
+
+    const WindowRun after =
+        runInTheWindows({largeMap, smallMap}, dir.filePath(QStringLiteral("po.txt")));
+    const WindowRun fresh = runInTheWindows({smallMap}, dir.filePath(QStringLiteral("sam.txt")));
+    const BatchRun batch = runInBatch(smallMap, QDir(dir.path()));
+
+    QCOMPARE(fresh.moves, QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
+    QCOMPARE(fresh.report, QStringLiteral("Tahů: 4, cíl nedosažen: trasa končí na řádku 2, ve "
+                                          "sloupci 5."));
+    QCOMPARE(after.moves, fresh.moves);
+    QCOMPARE(after.picture, fresh.picture);
+    QCOMPARE(after.caption, fresh.caption);
+    QCOMPARE(after.report, fresh.report);
+    QCOMPARE(batch.status, kGoalNotReached);
+    QCOMPARE(batch.moves, fresh.moves);
+    QCOMPARE(batch.picture, fresh.picture.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(batch.out, fresh.caption + u'\n' + fresh.report + u'\n');
 }
 
 void TestBatch::exitStatus_data() {
@@ -171,18 +235,31 @@ void TestBatch::exitStatus_data() {
     const QByteArray smallMoves("1,0\r\n0,0\r\n0,0\r\n");
     const QByteArray old("old");
     const QString dims = QStringLiteral("Rozměr mapy : 25 x 25\n");
+    const QString exampleDone =
+        dims + QStringLiteral("Tahů: 48, cíl dosažen. Neprojeté buňky trasy: 15.\n");
     const QString smallDims = QStringLiteral("Rozměr mapy : 4 x 1\n");
+    const QString smallDone = smallDims + QStringLiteral("Tahů: 3, cíl dosažen.\n");
     const QString usage = QStringLiteral("trasa: ");
     const QString pictureRefused =
         QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
 
     QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
-                             << 0 << dims << QString() << exampleMoves << true;
-    QTest::newRow("no picture") << QStringList{"--batch", example, "tahy.txt"} << 0 << dims
+                             << 0 << exampleDone << QString() << exampleMoves << true;
+    QTest::newRow("no picture") << QStringList{"--batch", example, "tahy.txt"} << 0 << exampleDone
                                 << QString() << exampleMoves << false;
     QTest::newRow("Czech names, picture first")
         << QStringList{"--picture", "obrázek.png", "--batch", "mapa čtyři.txt", "tahy.txt"} << 0
-        << smallDims << QString() << smallMoves << true;
+        << smallDone << QString() << smallMoves << true;
+    QTest::newRow("goal not reached")
+        << QStringList{"--batch", "roh.txt", "tahy.txt", "--picture", "obr.png"} << 3
+        << QStringLiteral("Rozměr mapy : 3 x 3\nTahů: 2, cíl nedosažen: trasa končí na řádku 1, "
+                          "ve sloupci 2.\n")
+        << QString() << QByteArray("1,-1\r\n-1,2\r\n") << true;
+    QTest::newRow("no start")
+        << QStringList{"--batch", "bez startu.txt", "tahy.txt"} << 3
+        << QStringLiteral("Rozměr mapy : 2 x 2\nTahů: 0, cíl nedosažen: mapa nemá start S. "
+                          "Neprojeté buňky trasy: 2.\n")
+        << QString() << QByteArray() << false;
     QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
                                                 "obr.png"}
                                  << 1 << QString() << "trasa: nic.txt: File not found.\n"
@@ -244,6 +321,8 @@ void TestBatch::exitStatus() {
     writeFile(dir.filePath(QStringLiteral("mapa.txt")), "S::C\r\n");
     writeFile(dir.filePath(QStringLiteral("mapa čtyři.txt")), "S::C\r\n");
     writeFile(dir.filePath(QStringLiteral("velka.txt")), QByteArray(261, ':') + "\r\n");
+    writeFile(dir.filePath(QStringLiteral("roh.txt")), "S:X\r\nX:X\r\nXXC\r\n");
+    writeFile(dir.filePath(QStringLiteral("bez startu.txt")), ".:\r\n:C\r\n");
     // Files that a failed run must leave as they are.
     const QByteArray old("old");
     for (const char* name : {"tahy.txt", "obr.png", "obrázek.png"})
@@ -327,7 +406,8 @@ void TestBatch::pictureIsNeverTheMoveFile() {
         QCOMPARE(readFile(moves), QByteArray("old"));
 }
 
-// Programs that write one move file at the same time leave the whole file of one of them.
+// Programs that write one move file at the same time leave the whole file of one of them. The
+// serpentines have no goal, so every run that finishes ends with the status for that.
 void TestBatch::racingRunsLeaveOneWholeFile() {
     constexpr int kRuns = 20;
     QTemporaryDir dir;
@@ -338,7 +418,7 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
         const QString alone = dir.filePath(QStringLiteral("samotny%1.txt").arg(run));
         std::ostringstream out;
         std::ostringstream err;
-        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), 0);
+        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), kGoalNotReached);
         expected.insert(readFile(alone));
     }
     QCOMPARE(int(expected.size()), kRuns);
@@ -352,7 +432,7 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
     }
     for (const auto& program : programs) {
         QVERIFY(program->waitForFinished(30000));
-        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(program->exitCode(), kGoalNotReached);
     }
 
     QVERIFY(expected.count(readFile(dir.filePath(QStringLiteral("spolecny.txt")))) == 1);

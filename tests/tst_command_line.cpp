@@ -254,7 +254,8 @@ void TestCommandLine::program_data() {
         << "trasa: standardní výstup: Broken pipe\n"
         << QByteArray();
     QTest::newRow("batch") << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList()
-                           << "pipe" << 0 << dims << QString() << moves;
+                           << "pipe" << 0 << dims + QStringLiteral("Tahů: 3, cíl dosažen.\n")
+                           << QString() << moves;
     // The run finishes its files before it reports the output.
     QTest::newRow("batch to a closed pipe")
         << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList() << "closed" << 1

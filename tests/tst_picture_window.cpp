@@ -1,4 +1,5 @@
 #include "application.h"
+#include "cell_tip.h"
 #include "controls.h"
 #include "modal.h"
 #include "painting.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cerrno>
@@ -23,7 +26,9 @@
 
 using trasa::Application;
 using trasa::Canvas;
+using trasa::cellTip;
 using trasa::ImageView;
+using trasa::PaintedCells;
 using trasa::paintMap;
 using trasa::PictureWindow;
 using trasa::ZoomWindow;
@@ -58,6 +63,17 @@ QAction* saveEntry(const PictureWindow& form) {
 
 QAction* zoomEntry(const PictureWindow& form) {
     return menuEntry(form, QStringLiteral("Zvětšit"));
+}
+
+// What the pointer resting at `pos` of the widget asks for.
+void hover(QWidget* widget, QPoint pos) {
+    QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
+// The tooltip shown; empty when none. A tip fades out a moment after it is hidden.
+QString shownTip() {
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 void showAndWait(PictureWindow& form) {
@@ -100,6 +116,7 @@ private slots:
     void legend_data();
     void legend();
     void fonts();
+    void longestReportFitsUnderTheButton();
     void pictureIsEmptyUntilPainted();
     void pictureShowsTheBitmapUnscaled();
     void closing_data();
@@ -111,6 +128,10 @@ private slots:
     void savesThePictureAsPng();
     void failedSaveIsReported();
     void magnifiesWithoutSmoothing();
+
+    void cellTips_data();
+    void cellTips();
+    void tipsInThePictureAndTheMagnifier();
 };
 
 void TestPictureWindow::window() {
@@ -151,6 +172,8 @@ void TestPictureWindow::controls_data() {
                                "modra - no co se dá dělat.";
     QTest::newRow("Label2") << "Label2" << QPoint(680, 8) << QSize() << "LEGENDA";
     QTest::newRow("Button1") << "Button1" << QPoint(624, 512) << QSize(257, 57) << "Zavřít";
+    // Empty until the first run.
+    QTest::newRow("lbTrasa") << "lbTrasa" << QPoint(624, 577) << QSize(257, 66) << QString();
 }
 
 void TestPictureWindow::controls() {
@@ -218,12 +241,28 @@ void TestPictureWindow::fonts() {
     for (QLabel* label : form.findChildren<QLabel*>()) {
         texts << label;
     }
-    QCOMPARE(texts.size(), 9);
+    QCOMPARE(texts.size(), 10);
     for (const QWidget* text : texts) {
         QCOMPARE(text->font().family(), QStringLiteral("Comic Sans MS"));
         QCOMPARE(text->font().pointSize(), 10);
         QVERIFY(text->font().bold());
     }
+}
+
+// The most digits a report can have, on the widest words; it wraps inside the label's box, which
+// lies in the free space under the button, inside the window, and moves nothing.
+void TestPictureWindow::longestReportFitsUnderTheButton() {
+    PictureWindow form;
+    const QRect before = form.childrenRect();
+    form.setRouteReport(QStringLiteral("Tahů: 67600, cíl nedosažen: trasa končí na řádku 260, ve "
+                                       "sloupci 260. Neprojeté buňky trasy: 67598."));
+    const auto* report = form.findChild<QLabel*>(QStringLiteral("lbTrasa"));
+    QVERIFY(report->wordWrap());
+    QVERIFY(report->heightForWidth(report->width()) <= report->height());
+    QVERIFY(form.rect().contains(report->geometry()));
+    for (const char* other : {"Button1", "Label1", "Image1"})
+        QVERIFY(!report->geometry().intersects(control<QWidget>(form, other)->geometry()));
+    QCOMPARE(form.childrenRect(), before);
 }
 
 void TestPictureWindow::pictureIsEmptyUntilPainted() {
@@ -456,6 +495,110 @@ void TestPictureWindow::magnifiesWithoutSmoothing() {
             factorIs(ZoomWindow::kMaxFactor);
         });
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+Q_DECLARE_METATYPE(trasa::Position)
+
+void TestPictureWindow::cellTips_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<trasa::Position>("cell"); // holds `code`; every other cell holds 0
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("tip");
+
+    // Seven cells of 85 pixels leave a strip of 5 pixels at the right and at the bottom.
+    QTest::newRow("road, first row, second column")
+        << 7 << trasa::Position{2, 1} << '.' << QPoint(85, 0)
+        << QStringLiteral("Řádek 1, sloupec 2: „.“ – Silnice");
+    QTest::newRow("route, second row, first column")
+        << 7 << trasa::Position{1, 2} << ':' << QPoint(84, 85)
+        << QStringLiteral("Řádek 2, sloupec 1: „:“ – Bezpečná a pomalá trasa");
+    QTest::newRow("driven") << 7 << trasa::Position{7, 7} << 'N' << QPoint(594, 594)
+                            << QStringLiteral("Řádek 7, sloupec 7: „N“ – Projetá trasa");
+    QTest::newRow("goal") << 7 << trasa::Position{3, 4} << 'C' << QPoint(170, 255)
+                          << QStringLiteral("Řádek 4, sloupec 3: „C“ – Cíl");
+    QTest::newRow("goal entry") << 7 << trasa::Position{3, 4} << 'Q' << QPoint(254, 339)
+                                << QStringLiteral("Řádek 4, sloupec 3: „Q“ – Místo vstupu do cíle");
+    QTest::newRow("no road") << 7 << trasa::Position{1, 1} << 'X' << QPoint(0, 0)
+                             << QStringLiteral("Řádek 1, sloupec 1: „X“ – Není silnice");
+    QTest::newRow("start") << 7 << trasa::Position{1, 1} << 'S' << QPoint(0, 0)
+                           << QStringLiteral("Řádek 1, sloupec 1: „S“ – Start");
+    QTest::newRow("lower-case goal means nothing")
+        << 7 << trasa::Position{1, 1} << 'c' << QPoint(0, 0)
+        << QStringLiteral("Řádek 1, sloupec 1: „c“");
+    QTest::newRow("empty cell") << 7 << trasa::Position{2, 2} << 'X' << QPoint(0, 0)
+                                << QStringLiteral("Řádek 1, sloupec 1: prázdná buňka");
+    QTest::newRow("Central European letter") << 7 << trasa::Position{1, 1} << '\xE8' << QPoint(0, 0)
+                                             << QStringLiteral("Řádek 1, sloupec 1: „č“");
+    QTest::newRow("byte the code page leaves undefined")
+        << 7 << trasa::Position{1, 1} << '\x81' << QPoint(0, 0)
+        << QStringLiteral("Řádek 1, sloupec 1: bajt 129");
+    QTest::newRow("control character") << 7 << trasa::Position{1, 1} << '\t' << QPoint(0, 0)
+                                       << QStringLiteral("Řádek 1, sloupec 1: bajt 9");
+    QTest::newRow("strip at the right")
+        << 7 << trasa::Position{7, 1} << 'X' << QPoint(595, 0) << QString();
+    QTest::newRow("strip at the bottom")
+        << 7 << trasa::Position{1, 7} << 'X' << QPoint(0, 595) << QString();
+    QTest::newRow("left of the picture")
+        << 7 << trasa::Position{1, 1} << 'X' << QPoint(-1, 0) << QString();
+    QTest::newRow("no cells painted")
+        << 0 << trasa::Position{1, 1} << 'X' << QPoint(0, 0) << QString();
+    QTest::newRow("last cell of 260") << 260 << trasa::Position{260, 260} << ':' << QPoint(519, 519)
+                                      << QStringLiteral("Řádek 260, sloupec 260: „:“ – "
+                                                        "Bezpečná a pomalá trasa");
+    QTest::newRow("right of 260 cells")
+        << 260 << trasa::Position{260, 1} << ':' << QPoint(520, 0) << QString();
+}
+
+void TestPictureWindow::cellTips() {
+    QFETCH(int, width);
+    QFETCH(trasa::Position, cell);
+    QFETCH(char, code);
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, tip);
+    PaintedCells painted{{}, width};
+    painted.grid.set(cell, code);
+
+    QCOMPARE(cellTip(painted, pixel), tip);
+}
+
+// Both tell what the cell under the pointer holds in the picture shown; neither has a tip before
+// the first painting or outside the cells.
+void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
+    PictureWindow form;
+    showAndWait(form);
+    ImageView* image = control<ImageView>(form, "Image1");
+    hover(image, QPoint(0, 0));
+    QCOMPARE(shownTip(), QString());
+
+    form.hide();
+    trasa::Grid grid;
+    for (int x = 1; x <= 7; ++x)
+        grid.set({x, 1}, 'X');
+    grid.set({3, 2}, 'Q');
+    paintMap(grid, 7, image->canvas());
+    image->setPaintedCells(grid, 7);
+    showAndWait(form);
+    const QString goalEntry = QStringLiteral("Řádek 2, sloupec 3: „Q“ – Místo vstupu do cíle");
+    hover(image, QPoint(200, 100));
+    QCOMPARE(shownTip(), goalEntry);
+    hover(image, QPoint(597, 100));
+    QTRY_COMPARE(shownTip(), QString());
+
+    bool magnified = false;
+    withModal([&form] { zoomEntry(form)->trigger(); },
+              [&](QWidget* modal) {
+                  auto* zoom = qobject_cast<ZoomWindow*>(modal);
+                  QVERIFY(zoom);
+                  QWidget* magnifiedImage = zoom->findChild<QScrollArea*>()->widget();
+                  const int f = zoom->factor();
+                  hover(magnifiedImage, QPoint(200 * f + f - 1, 100 * f));
+                  QCOMPARE(shownTip(), goalEntry);
+                  hover(magnifiedImage, QPoint(597 * f, 100 * f));
+                  QTRY_COMPARE(shownTip(), QString());
+                  magnified = true;
+              });
+    QVERIFY(magnified);
 }
 
 int main(int argc, char* argv[]) {

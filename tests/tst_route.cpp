@@ -1,5 +1,6 @@
 #include "grid_rows.h"
 #include "route.h"
+#include "route_report.h"
 #include "run_recorder.h"
 #include "temp_files.h"
 
@@ -21,10 +22,10 @@ QByteArrayList moveLines(const QByteArray& moveFile) {
     return result;
 }
 
-void fillWithNoRoad(Grid& grid) {
+void fillWith(Grid& grid, char c) {
     for (int y = 1; y <= trasa::kMaxIndex; ++y)
         for (int x = 1; x <= trasa::kMaxIndex; ++x)
-            grid.set({x, y}, trasa::code::NoRoad);
+            grid.set({x, y}, c);
 }
 
 } // namespace
@@ -37,8 +38,10 @@ private slots:
     void traces();
     void gridEdge_data();
     void gridEdge();
-    void stepsIntoLeftoverCells();
+    void runIgnoresLeftoverCells();
     void sameMapTwice();
+    void report_data();
+    void report();
 };
 
 void TestRoute::traces_data() {
@@ -130,7 +133,7 @@ void TestRoute::gridEdge() {
     QFETCH(QByteArrayList, after);
     TempFiles files;
     Grid grid;
-    fillWithNoRoad(grid);
+    fillWith(grid, trasa::code::NoRoad);
     RunRecorder run;
 
     run.trace(grid, draw(grid, shape, origin), files.path("a.txt"));
@@ -140,7 +143,8 @@ void TestRoute::gridEdge() {
         QCOMPARE(cells(grid, origin.y + r, origin.x, 6), after[r]);
 }
 
-void TestRoute::stepsIntoLeftoverCells() {
+// The run clears the grid, so an earlier map's cells play no part in the next run.
+void TestRoute::runIgnoresLeftoverCells() {
     QByteArrayList big(10, "XXXXXXXXXX");
     big[1] = "XXX:::CXXX";
     TempFiles files;
@@ -149,13 +153,19 @@ void TestRoute::stepsIntoLeftoverCells() {
     run.run(grid, files.write("big.txt", windowsText(big)), files.path("a.txt"));
     QCOMPARE(readBytes(files.path("a.txt")), QByteArray(""));
 
-    run.run(grid, files.write("small.txt", windowsText({"S::", "XXX", "XXX"})),
-            files.path("a.txt"));
+    const trasa::RunResult result = run.run(
+        grid, files.write("small.txt", windowsText({"S::", "XXX", "XXX"})), files.path("a.txt"));
 
-    QCOMPARE(readBytes(files.path("a.txt")),
-             QByteArray("1,0\r\n0,0\r\n0,-1\r\n0,1\r\n0,0\r\n0,0\r\n"));
-    QCOMPARE(cells(grid, 1, 1, 10), QByteArray("SNNXXXXXXX"));
-    QCOMPARE(cells(grid, 2, 1, 10), QByteArray("XXXNNNQXXX"));
+    QCOMPARE(readBytes(files.path("a.txt")), QByteArray("1,0\r\n0,0\r\n"));
+    QCOMPARE(result.trace.moves, 2);
+    QVERIFY(!result.trace.goalReached);
+    QCOMPARE(result.trace.end, (Position{3, 1}));
+    QCOMPARE(result.unvisited, 0);
+    QCOMPARE(wholeRow(grid, 1), freshRow("SNN"));
+    QCOMPARE(wholeRow(grid, 2), freshRow("XXX"));
+    QCOMPARE(wholeRow(grid, 3), freshRow("XXX"));
+    for (int y = 4; y <= trasa::kMaxIndex; ++y)
+        QCOMPARE(wholeRow(grid, y), freshRow(""));
 }
 
 void TestRoute::sameMapTwice() {
@@ -175,6 +185,71 @@ void TestRoute::sameMapTwice() {
     QCOMPARE(cells(grid, 1, 1, 4), QByteArray("SNNQ"));
     QCOMPARE(cells(grid, 2, 1, 4), QByteArray("XXNX"));
     QCOMPARE(cells(grid, 3, 1, 4), QByteArray("XXCX"));
+}
+
+void TestRoute::report_data() {
+    QTest::addColumn<QByteArrayList>("map");
+    QTest::addColumn<bool>("leftovers"); // the grid holds route cells everywhere before the read
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("goal beside a cut corner, not reached")
+        << QByteArrayList{"S:X", "X:X", "XXC"} << false
+        << "Tahů: 2, cíl nedosažen: trasa končí na řádku 1, ve sloupci 2.";
+    QTest::newRow("reached, a cut corner left")
+        << QByteArrayList{"S::X", "XX:X", "XX:X", "XXCX"} << false
+        << "Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1.";
+    QTest::newRow("reached, all driven, two digits")
+        << QByteArrayList{"S:::::::::::C"} << false << "Tahů: 12, cíl dosažen.";
+    QTest::newRow("goal step only") << QByteArrayList{"SC"} << false << "Tahů: 1, cíl dosažen.";
+    QTest::newRow("nothing next to the start")
+        << QByteArrayList{"S.:C"} << false
+        << "Tahů: 0, cíl nedosažen: trasa končí na řádku 1, ve sloupci 1. Neprojeté buňky trasy: "
+           "1.";
+    QTest::newRow("staircase passes its goal and ends beside the start")
+        << QByteArrayList{"XXX:S", "XX::X", "X::XX", "C:XXX"} << false
+        << "Tahů: 6, cíl nedosažen: trasa končí na řádku 1, ve sloupci 4.";
+    QTest::newRow("no start, nothing at (1, 1)")
+        << QByteArrayList{".:", ":C"} << false
+        << "Tahů: 0, cíl nedosažen: mapa nemá start S. Neprojeté buňky trasy: 2.";
+    QTest::newRow("no start, route from (1, 1) without goal")
+        << QByteArrayList{":.", ":X"} << false << "Tahů: 2, cíl nedosažen: mapa nemá start S.";
+    QTest::newRow("no start, route from (1, 1) into the goal")
+        << QByteArrayList{":.", ":C"} << false << "Tahů: 3, cíl dosažen.";
+    QTest::newRow("only route cell in column 260, driven")
+        << QByteArrayList{QByteArray(258, 'X') + "S:"} << false
+        << "Tahů: 1, cíl nedosažen: trasa končí na řádku 1, ve sloupci 260.";
+    QTest::newRow("only route cell in column 260, not driven")
+        << QByteArrayList{"S" + QByteArray(258, 'X') + ":"} << false
+        << "Tahů: 0, cíl nedosažen: trasa končí na řádku 1, ve sloupci 1. Neprojeté buňky trasy: "
+           "1.";
+    QByteArrayList lowest(259, QByteArray());
+    lowest << QByteArray(258, 'X') + "S:";
+    QTest::newRow("route ends at (260, 260)")
+        << lowest << false << "Tahů: 1, cíl nedosažen: trasa končí na řádku 260, ve sloupci 260.";
+    QTest::newRow("cells past a line's end and below the map are not the map's")
+        << QByteArrayList{"SX:", "XX"} << true
+        << "Tahů: 0, cíl nedosažen: trasa končí na řádku 1, ve sloupci 1. Neprojeté buňky trasy: "
+           "1.";
+}
+
+void TestRoute::report() {
+    QFETCH(QByteArrayList, map);
+    QFETCH(bool, leftovers);
+    QFETCH(QString, report);
+    TempFiles files;
+    Grid grid;
+    if (leftovers)
+        fillWith(grid, trasa::code::Route);
+    RunRecorder run;
+
+    // Read and traced on the grid as it is, with what it holds before.
+    trasa::RunResult result;
+    result.map = run.read(grid, files.write("map.txt", windowsText(map)));
+    result.trace = run.trace(grid, result.map.start, files.path("a.txt"));
+    result.unvisited = trasa::unvisitedRouteCells(grid, result.map);
+
+    QCOMPARE(result.trace.moves, run.moves.size());
+    QCOMPARE(QString::fromStdString(trasa::routeReport(result)), report);
 }
 
 QTEST_APPLESS_MAIN(TestRoute)

@@ -7,11 +7,13 @@
 #include "window_test.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 #include <string>
@@ -229,12 +231,22 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     bool shownModally = false;
     QImage painted;
+    QString listingShown;
+    QString movesShown;
+    QString reportShown;
     clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
         shownModally = modal == Form2 && Form2->isVisible();
         painted = control<ImageView>(*Form2, "Image1")->canvas().image();
+        listingShown = control<QPlainTextEdit>(*form_, "Memo1")->toPlainText();
+        movesShown = control<QPlainTextEdit>(*form_, "Memo2")->toPlainText();
+        reportShown = control<QLabel>(*Form2, "lbTrasa")->text();
     });
     QVERIFY(shownModally);
     QVERIFY(!Form2->isVisible());
+    // While the picture is shown, the main window shows the run's listing and moves beside it.
+    QCOMPARE(listingShown, kCornerListing);
+    QCOMPARE(movesShown, kCornerMoves);
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."));
 
     // Cells of 150 pixels: the driven cell white, the cut corner navy, the goal entry yellow,
     // the start in the colours before it: money green inside the first painting's black pen.
@@ -250,30 +262,48 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
 }
 
 void TestStartRun::pictureButtonShowsTheLastPainting() {
-    // Before any run the picture area shows the window's background.
+    const auto* report = control<QLabel>(*Form2, "lbTrasa");
+    // Before any run the picture area shows the window's background, and there is no report.
     QImage shown;
-    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
-        if (modal == Form2)
+    QString reportShown = QStringLiteral("(not shown)");
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
+        if (modal == Form2) {
             shown = control<ImageView>(*Form2, "Image1")->grab().toImage();
+            reportShown = report->text();
+        }
     });
     QVERIFY(!shown.isNull());
     const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
     QCOMPARE(shown.pixel(0, 0), background);
     QCOMPARE(shown.pixel(599, 599), background);
+    QCOMPARE(reportShown, QString());
 
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
     const QImage afterRun = control<ImageView>(*Form2, "Image1")->canvas().image();
+    const QString cornerReport = QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1.");
+    QCOMPARE(report->text(), cornerReport);
 
-    // A run that fails after reading another map neither paints nor shows the window.
+    // A run that fails after reading another map neither paints nor shows the window; the
+    // picture, its report and what hovering over a cell tells stay those of the last painting.
     setPaths(writeFile(QStringLiteral("straight.txt"), kStraight),
              file(QStringLiteral("missing/a.txt")));
     QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
-    clickWithModal(control<QPushButton>(*form_, "Button2"), [&shown](QWidget* modal) {
-        if (modal == Form2)
-            shown = control<ImageView>(*Form2, "Image1")->canvas().image();
+    QString tip;
+    clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
+        if (modal != Form2)
+            return;
+        auto* image = control<ImageView>(*Form2, "Image1");
+        shown = image->canvas().image();
+        reportShown = report->text();
+        const QPoint pos(450, 0);
+        QHelpEvent hover(QEvent::ToolTip, pos, image->mapToGlobal(pos));
+        QApplication::sendEvent(image, &hover);
+        tip = QToolTip::isVisible() ? QToolTip::text() : QString();
     });
     QCOMPARE(shown, afterRun);
+    QCOMPARE(reportShown, cornerReport);
+    QCOMPARE(tip, QStringLiteral("Řádek 1, sloupec 4: „X“ – Není silnice"));
 }
 
 int main(int argc, char* argv[]) {

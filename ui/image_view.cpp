@@ -1,5 +1,6 @@
 #include "image_view.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 
 namespace trasa {
@@ -15,6 +16,18 @@ Canvas& ImageView::canvas() {
 
 QImage ImageView::picture() const {
     return canvas_ ? canvas_->image() : QImage();
+}
+
+void ImageView::setPaintedCells(const Grid& grid, int width) {
+    painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width});
+}
+
+bool ImageView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    showCellTip(*this, help, painted_.get(), help.pos());
+    return true;
 }
 
 void ImageView::paintEvent(QPaintEvent* /*event*/) {

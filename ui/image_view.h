@@ -1,15 +1,17 @@
 #pragma once
 
 #include "canvas.h"
+#include "cell_tip.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace trasa {
 
 // The image control: empty until its canvas is first asked for, then it shows the canvas's
-// bitmap unscaled at its top-left corner.
+// bitmap unscaled at its top-left corner. Hovering over a painted cell tells what it holds.
 class ImageView : public QWidget {
     Q_OBJECT
 
@@ -21,11 +23,19 @@ public:
     // The picture shown; a null image before the first painting.
     QImage picture() const;
 
+    // The grid as the picture now shows it, kept for the tooltips whatever happens to the grid
+    // later.
+    void setPaintedCells(const Grid& grid, int width);
+    // None before the first painting.
+    std::shared_ptr<const PaintedCells> paintedCells() const { return painted_; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<Canvas> canvas_;
+    std::shared_ptr<const PaintedCells> painted_;
 };
 
 } // namespace trasa

@@ -8,6 +8,7 @@
 #include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
+#include "route_report.h"
 #include "run.h"
 #include "ui_main_window.h"
 #include "window_geometry.h"
@@ -83,20 +84,26 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         ui_->Memo1->clear();
-        MemoLines listing(*ui_->Memo1, kListingLinesPerBlock);
-        MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock);
-        const RunSinks sinks{
-            .listing = [&listing](std::string_view line) { listing.add(line); },
-            .dimensions =
-                [this](int width, int rows) {
-                    setCaption(*ui_->lbRozmer, QString::fromStdString(dimensionsText(width, rows)));
-                },
-            .beforeTrace = {},
-            .moves = [&moves](std::string_view line) { moves.add(line); },
-        };
-        const RunResult run =
-            runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)}, sinks);
+        // The memos take their lines when the run ends, so that they show them beside the
+        // picture.
+        const RunResult run = [this] {
+            MemoLines listing(*ui_->Memo1, kListingLinesPerBlock);
+            MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock);
+            const RunSinks sinks{
+                .listing = [&listing](std::string_view line) { listing.add(line); },
+                .dimensions =
+                    [this](int width, int rows) {
+                        setCaption(*ui_->lbRozmer,
+                                   QString::fromStdString(dimensionsText(width, rows)));
+                    },
+                .beforeTrace = {},
+                .moves = [&moves](std::string_view line) { moves.add(line); },
+            };
+            return runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)},
+                            sinks);
+        }();
         nakresliMapu(run.map.width);
+        Form2->setRouteReport(QString::fromStdString(routeReport(run)));
         Form2->exec();
     });
 }
@@ -134,6 +141,7 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
 void MainWindow::nakresliMapu(int W) {
     ImageView& image = Form2->picture();
     paintMap(mapa, W, image.canvas());
+    image.setPaintedCells(mapa, W);
     image.update();
 }
 

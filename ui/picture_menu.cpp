@@ -72,7 +72,7 @@ void PictureMenu::save() {
 }
 
 void PictureMenu::magnify() {
-    ZoomWindow window(view_.picture(), view_.window());
+    ZoomWindow window(view_.picture(), view_.paintedCells(), view_.window());
     window.exec();
 }
 

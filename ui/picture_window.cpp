@@ -33,6 +33,10 @@ void PictureWindow::Button1Click(QObject* /*Sender*/) {
     close();
 }
 
+void PictureWindow::setRouteReport(const QString& report) {
+    ui_->lbTrasa->setText(report);
+}
+
 // The window has no cancel button, so Esc does not close it.
 void PictureWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)

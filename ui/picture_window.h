@@ -26,6 +26,9 @@ public:
 
     void Button1Click(QObject* Sender);
 
+    // The route report of the run whose picture is shown, under "Zavřít".
+    void setRouteReport(const QString& report);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -109,8 +109,10 @@ void placeWindow(QWidget& window, QPoint frameTopLeft) {
 }
 
 void fitLabelsToText(QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>())
-        label->adjustSize();
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->wordWrap())
+            label->adjustSize();
+    }
 }
 
 } // namespace trasa

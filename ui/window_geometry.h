@@ -14,7 +14,8 @@ namespace trasa {
 // then.
 void placeWindow(QWidget& window, QPoint frameTopLeft);
 
-// Makes every label of the window as large as its text.
+// Makes every label of the window as large as its text; a label that wraps its text keeps the box
+// it was given.
 void fitLabelsToText(QWidget& window);
 
 } // namespace trasa

@@ -1,5 +1,6 @@
 #include "zoom_window.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace trasa {
 
@@ -17,7 +19,8 @@ class MagnifiedImage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MagnifiedImage(const QImage& picture) : picture_(picture) {}
+    MagnifiedImage(const QImage& picture, std::shared_ptr<const PaintedCells> cells)
+        : picture_(picture), cells_(std::move(cells)) {}
 
     void setFactor(int factor) {
         factor_ = factor;
@@ -26,6 +29,14 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto& help = static_cast<const QHelpEvent&>(*event);
+        showCellTip(*this, help, cells_.get(), help.pos() / factor_);
+        return true;
+    }
+
     void paintEvent(QPaintEvent* event) override {
         const QRect wanted = event->rect();
         const QRect source = QRect(QPoint(wanted.left() / factor_, wanted.top() / factor_),
@@ -37,11 +48,14 @@ protected:
 
 private:
     QImage picture_;
+    std::shared_ptr<const PaintedCells> cells_;
     int factor_ = 1;
 };
 
-ZoomWindow::ZoomWindow(const QImage& picture, QWidget* parent)
-    : QDialog(parent), area_(new QScrollArea(this)), image_(new MagnifiedImage(picture)) {
+ZoomWindow::ZoomWindow(const QImage& picture, std::shared_ptr<const PaintedCells> cells,
+                       QWidget* parent)
+    : QDialog(parent), area_(new QScrollArea(this)),
+      image_(new MagnifiedImage(picture, std::move(cells))) {
     area_->setWidget(image_);
     area_->setBackgroundRole(QPalette::Dark);
     area_->viewport()->installEventFilter(this);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "cell_tip.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
+
+#include <memory>
 
 class QScrollArea;
 
@@ -12,7 +16,7 @@ class MagnifiedImage;
 
 // A modal window that shows a picture magnified by a whole factor, each pixel a square of
 // factor × factor pixels, without smoothing. Ctrl+wheel and +/− change the factor; the scroll
-// bars move the view.
+// bars move the view. Hovering over a cell tells what it holds, as in the picture.
 class ZoomWindow : public QDialog {
     Q_OBJECT
 
@@ -21,7 +25,8 @@ public:
     static constexpr int kMaxFactor = 16;
     static constexpr int kStartFactor = 4;
 
-    ZoomWindow(const QImage& picture, QWidget* parent = nullptr);
+    ZoomWindow(const QImage& picture, std::shared_ptr<const PaintedCells> cells,
+               QWidget* parent = nullptr);
 
     int factor() const { return factor_; }
 
