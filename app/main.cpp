@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
+#include "transient_window.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -114,6 +115,7 @@ int showWindows(const char* programName, const CommandLine& line) {
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
+    keepOver(*Form2, *Form1);
     const auto absolute = [](const std::filesystem::path& file) {
         std::error_code error;
         const std::filesystem::path whole = std::filesystem::absolute(file, error);
