@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
+#include "transient_window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@ extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const Comm
     Form1 = mainWindow.get();
     const auto pictureWindow = std::make_unique<PictureWindow>();
     Form2 = pictureWindow.get();
+    keepOver(*Form2, *Form1);
     const auto absolute = [](const std::filesystem::path& file) {
         std::error_code error;
         const std::filesystem::path whole = std::filesystem::absolute(file, error);

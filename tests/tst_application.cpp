@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +49,9 @@ private slots:
     void handlerThatSucceedsShowsNothing();
     void missingWindowsFontsHaveLookAlikes_data();
     void missingWindowsFontsHaveLookAlikes();
+    void qtSpeaksCzech_data();
+    void qtSpeaksCzech();
+    void windowsCarryTheProgramsIdentity();
 };
 
 void TestApplication::programTitleFromTheExecutable_data() {
@@ -111,6 +115,34 @@ void TestApplication::missingWindowsFontsHaveLookAlikes() {
     QFETCH(QString, lookAlike);
     const QString drawnWith = QFontInfo(QFont(designed)).family();
     QVERIFY2(drawnWith == designed || drawnWith == lookAlike, qPrintable(drawnWith));
+}
+
+void TestApplication::qtSpeaksCzech_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Cancel") << QMessageBox::Cancel << "Zrušit";
+    QTest::newRow("Yes") << QMessageBox::Yes << "&Ano";
+}
+
+// Whatever the system's language: the test runs with the locale it is given, usually C.
+void TestApplication::qtSpeaksCzech() {
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(QString, text);
+    const auto* application = qobject_cast<trasa::Application*>(QApplication::instance());
+    QVERIFY(!application->qtTexts().isEmpty());
+    QVERIFY(application->qtTexts().language().startsWith(u"cs"));
+    QMessageBox box;
+    box.setStandardButtons(button);
+    QCOMPARE(box.button(button)->text(), text);
+}
+
+void TestApplication::windowsCarryTheProgramsIdentity() {
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("trasa"));
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    QWidget window;
+    QVERIFY(!window.windowIcon().isNull());
 }
 
 int main(int argc, char* argv[]) {

@@ -1,32 +1,41 @@
 #include "application.h"
+#include "font_chooser.h"
 #include "temp_files.h"
 #include "window_test.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
 #include <fstream>
 
 using trasa::Application;
+using trasa::FontChooser;
 using trasa::Form1;
 
 namespace {
 
 // The parts of the font dialog.
-QFontDialog* fontChooser(QWidget* dialog) {
-    return dialog->findChild<QFontDialog*>();
+FontChooser* fontChooser(QWidget* dialog) {
+    return dialog->findChild<FontChooser*>();
 }
 QComboBox* colourChoice(QWidget* dialog) {
     return dialog->findChild<QComboBox*>();
@@ -55,6 +64,18 @@ private slots:
     void cancelledDialogChangesNothing();
     void filesGivenAtStartAreConfirmed_data();
     void filesGivenAtStartAreConfirmed();
+    void qtDialogsSpeakCzech_data();
+    void qtDialogsSpeakCzech();
+    void fontDialogConfirmsWithReturnFromAnyField_data();
+    void fontDialogConfirmsWithReturnFromAnyField();
+    void fontSampleShowsTheChosenColour();
+    void familyChangeKeepsTheUprightStyle_data();
+    void familyChangeKeepsTheUprightStyle();
+    void fontFamiliesAreListedOnce();
+    void typedFileIsConfirmedOverASelectedFolder();
+    void fileDialogsKeepTheirSize_data();
+    void fileDialogsKeepTheirSize();
+    void fileDialogColumnsShowTheirTexts();
     void droppedFileBecomesTheMap_data();
     void droppedFileBecomesTheMap();
     void namesThatAreNotTextOpenTheirFiles_data();
@@ -234,6 +255,222 @@ void TestDialogs::fontDialogChangesTheListingOnly() {
         confirm(modal);
     });
     QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->palette().color(QPalette::Text), windowText);
+}
+
+void TestDialogs::qtDialogsSpeakCzech_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("open") << "btJinaMapa"
+                          << QStringList{"Hledat v:", "Název &souboru:", "Soubory typu:"};
+    QTest::newRow("save") << "Button1" << QStringList{"Hledat v:", "Název &souboru:"};
+    QTest::newRow("font") << "btFont" << QStringList{"&Velikost",   "Efekty",  "Vzorek",
+                                                     "&Podtrhnout", "&Barva:", "Storno"};
+}
+
+// Qt's own texts in the dialogs, next to the program's.
+void TestDialogs::qtDialogsSpeakCzech() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, texts);
+    QStringList shown;
+    clickWithModal(form_->findChild<QPushButton*>(button), [&shown](QWidget* modal) {
+        QVERIFY(modal);
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            shown << label->text();
+        for (const QGroupBox* group : modal->findChildren<QGroupBox*>())
+            shown << group->title();
+        for (const QAbstractButton* control : modal->findChildren<QAbstractButton*>())
+            shown << control->text();
+    });
+    for (const QString& text : texts)
+        QVERIFY2(shown.contains(text), qPrintable(text + " not in " + shown.join(u'|')));
+}
+
+void TestDialogs::fontDialogConfirmsWithReturnFromAnyField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* field : {"family list", "style list", "size field", "underline", "colours"}) {
+        QTest::addRow("%s, Return", field) << field << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::addRow("%s, keypad Enter", field)
+            << field << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+void TestDialogs::fontDialogConfirmsWithReturnFromAnyField() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    bool stillOpen = true;
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [&](QWidget* modal) {
+        QVERIFY(modal);
+        // OK is this dialog's default button; the main window has none
+        // (returnPressesTheFocusedButton).
+        QVERIFY(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isDefault());
+        FontChooser* chooser = fontChooser(modal);
+        chooser->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 14));
+        const QList<QListView*> lists = chooser->findChildren<QListView*>();
+        QWidget* target = nullptr;
+        if (field == "family list")
+            target = lists.value(0);
+        else if (field == "style list")
+            target = lists.value(1);
+        else if (field == "colours")
+            target = colourChoice(modal);
+        for (const QLabel* label : chooser->findChildren<QLabel*>())
+            if (field == "size field" && label->text() == QStringLiteral("&Velikost"))
+                target = label->buddy();
+        for (QCheckBox* box : chooser->findChildren<QCheckBox*>())
+            if (field == "underline" && box->text() == QStringLiteral("&Podtrhnout"))
+                target = box;
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        stillOpen = modal->isVisible();
+    });
+    QVERIFY(!stillOpen);
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->font().family(),
+             QStringLiteral("Liberation Serif"));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->font().pointSize(), 14);
+}
+
+void TestDialogs::fontSampleShowsTheChosenColour() {
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [](QWidget* modal) {
+        QVERIFY(modal);
+        const QLineEdit* sample = nullptr;
+        for (const QLineEdit* edit : fontChooser(modal)->findChildren<QLineEdit*>())
+            if (qobject_cast<QGroupBox*>(edit->parentWidget()))
+                sample = edit;
+        QVERIFY(sample);
+        QCOMPARE(sample->palette().color(QPalette::Text),
+                 QApplication::palette().color(QPalette::WindowText));
+        colourChoice(modal)->setCurrentIndex(10);
+        QCOMPARE(sample->palette().color(QPalette::Text), QColor(255, 0, 0));
+    });
+}
+
+void TestDialogs::familyChangeKeepsTheUprightStyle_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("style");
+    // Families whose upright style is not called "Regular", and one whose is.
+    QTest::newRow("Book") << "DejaVu Sans"
+                          << "Book";
+    QTest::newRow("Roman") << "C059"
+                           << "Roman";
+    QTest::newRow("Regular") << "Liberation Serif"
+                             << "Regular";
+}
+
+void TestDialogs::familyChangeKeepsTheUprightStyle() {
+    QFETCH(QString, family);
+    QFETCH(QString, style);
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP("the family is not installed");
+    QString chosen;
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [&](QWidget* modal) {
+        QVERIFY(modal);
+        FontChooser* chooser = fontChooser(modal);
+        // Opened in the upright style of its own font.
+        QVERIFY(!chooser->currentFont().italic());
+        QCOMPARE(chooser->currentFont().weight(), QFont::Normal);
+        QListView* families = chooser->findChildren<QListView*>().value(0);
+        const QModelIndexList rows = families->model()->match(
+            families->model()->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        families->setCurrentIndex(rows.first());
+        chosen = chooser->currentFont().styleName();
+    });
+    QCOMPARE(chosen, style);
+}
+
+// A family that two foundries provide appears once, by its name, also on the next opening.
+void TestDialogs::fontFamiliesAreListedOnce() {
+    for (int opening = 0; opening < 2; ++opening) {
+        clickWithModal(control<QPushButton>(*form_, "btFont"), [](QWidget* modal) {
+            QVERIFY(modal);
+            FontChooser* chooser = fontChooser(modal);
+            QListView* families = chooser->findChildren<QListView*>().value(0);
+            QStringList names;
+            for (int row = 0; row < families->model()->rowCount(); ++row)
+                names << families->model()->index(row, 0).data().toString();
+            QVERIFY(!names.isEmpty());
+            QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+            for (const QString& name : names)
+                QVERIFY2(!name.endsWith(u']'), qPrintable(name));
+            const QString last = names.last();
+            families->setCurrentIndex(families->model()->index(int(names.size()) - 1, 0));
+            QCOMPARE(chooser->currentFont().family(), last);
+            confirm(modal);
+        });
+    }
+}
+
+// Qt's dialog keeps a folder selected in its list while a name is typed, and Return would then
+// change into that folder; the typed name of an existing file wins.
+void TestDialogs::typedFileIsConfirmedOverASelectedFolder() {
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("q")));
+    const QString map = writeFile(QStringLiteral("q/mapa.txt"), kCorner);
+    form_->confirmFiles(toPath(file(QStringLiteral("jina.txt"))), {});
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [this, &map](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(list && name);
+        QModelIndex folder;
+        QTRY_VERIFY((folder = list->model()
+                                  ->match(list->rootIndex().model()->index(0, 0, list->rootIndex()),
+                                          Qt::DisplayRole, QStringLiteral("q"), 1, Qt::MatchExactly)
+                                  .value(0))
+                        .isValid());
+        // As for a user typing, the name field has the keyboard: Qt leaves its text alone then.
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->setText(map);
+        list->selectionModel()->select(folder, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        Q_UNUSED(this);
+    });
+    QCOMPARE(control<QLineEdit>(*form_, "edVstup")->text(), QDir::toNativeSeparators(map));
+}
+
+void TestDialogs::fileDialogsKeepTheirSize_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("open") << "btJinaMapa";
+    QTest::newRow("save") << "Button1";
+}
+
+// Large enough at first for the size, type and date columns; afterwards as the user left it.
+void TestDialogs::fileDialogsKeepTheirSize() {
+    QFETCH(QString, button);
+    auto* pushButton = form_->findChild<QPushButton*>(button);
+    QSize opened;
+    clickWithModal(pushButton, [&opened](QWidget* modal) {
+        QVERIFY(modal);
+        opened = modal->size();
+        modal->resize(900, 650);
+    });
+    QCOMPARE(opened, QSize(800, 500));
+    clickWithModal(pushButton, [&opened](QWidget* modal) { opened = modal->size(); });
+    QCOMPARE(opened, QSize(900, 650));
+}
+
+// The size, type and date columns are as wide as their texts once the folder is listed.
+void TestDialogs::fileDialogColumnsShowTheirTexts() {
+    const QString map = writeFile(QStringLiteral("mapa s dlouhým jménem.txt"), kCorner);
+    form_->confirmFiles(toPath(map), {});
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [](QWidget* modal) {
+        QVERIFY(modal);
+        auto* details = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(details);
+        QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
+        const QAbstractItemView* view = details; // where the text's width is public
+        for (int column = 1; column < details->model()->columnCount(); ++column)
+            QTRY_VERIFY2(details->columnWidth(column) >= view->sizeHintForColumn(column),
+                         qPrintable(QString::number(column)));
+    });
 }
 
 void TestDialogs::cancelledDialogChangesNothing_data() {

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +40,8 @@ private slots:
     void returnPressesOnlyTheFocusedButtonOnce();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
+    void windowsStayOnTheScreen_data();
+    void windowsStayOnTheScreen();
 };
 
 void TestMainWindow::startsWithTheDesignedState() {
@@ -236,6 +240,56 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
     QTimer::singleShot(5000, form_.get(), [] { QApplication::exit(-1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
+}
+
+void TestMainWindow::windowsStayOnTheScreen_data() {
+    QTest::addColumn<bool>("pictureWindow");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("controlGeometry");
+    QTest::newRow("Form1") << false << QRect(158, 145, 1088, 692) << "btKonec"
+                           << QRect(784, 608, 291, 49);
+    QTest::newRow("Form2") << true << QRect(226, 126, 898, 679) << "Button1"
+                           << QRect(624, 512, 257, 57);
+}
+
+// Run also on a screen smaller than the windows (tst_main_window_small_screen): a window moves in
+// and shrinks to the screen, its controls where they were designed.
+void TestMainWindow::windowsStayOnTheScreen() {
+    QFETCH(bool, pictureWindow);
+    QFETCH(QRect, designed);
+    QFETCH(QString, control);
+    QFETCH(QRect, controlGeometry);
+    QWidget& window = pictureWindow ? static_cast<QWidget&>(*picture_) : *form_;
+    const QRect area = window.screen()->availableGeometry();
+    QVERIFY2(area.contains(window.frameGeometry()),
+             qPrintable(
+                 QStringLiteral("%1 %2").arg(window.frameGeometry().bottom()).arg(area.bottom())));
+    if (area.contains(designed))
+        QCOMPARE(window.frameGeometry(), designed);
+    else
+        QCOMPARE(window.frameGeometry().size(), designed.size().boundedTo(area.size()));
+    QWidget* button = window.findChild<QWidget*>(control);
+    QCOMPARE(button->geometry(), controlGeometry);
+
+    // Scroll bars appear only where controls are cut off; at their ends the last one shows.
+    auto* vertical = window.findChild<QScrollBar*>(QStringLiteral("cutWindowVerticalScroll"));
+    QVERIFY(vertical);
+    QCOMPARE(vertical->isVisibleTo(&window), window.height() < controlGeometry.bottom() + 1);
+    if (!vertical->isVisibleTo(&window))
+        return;
+    vertical->setValue(vertical->maximum());
+    QRect shown = window.rect();
+    shown.setRight(vertical->x() - 1);
+    if (auto* horizontal =
+            window.findChild<QScrollBar*>(QStringLiteral("cutWindowHorizontalScroll"));
+        horizontal->isVisibleTo(&window)) {
+        horizontal->setValue(horizontal->maximum());
+        shown.setBottom(horizontal->y() - 1);
+    }
+    QVERIFY2(
+        shown.contains(button->geometry()),
+        qPrintable(QStringLiteral("%1 %2").arg(button->geometry().bottom()).arg(shown.bottom())));
 }
 
 int main(int argc, char* argv[]) {

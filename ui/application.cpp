@@ -1,11 +1,32 @@
 #include "application.h"
 
 #include "io_error.h"
+#include "window_focus.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 
+// The icons are compiled into this library; a static library's resources are registered by hand.
+// Outside any namespace, as the macro needs.
+static void registerIcons() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace trasa {
+
+namespace {
+
+// Every window shows the same icon, in the sizes that title bars and task bars ask for.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/trasa-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), title_(programTitle(applicationFilePath())) {
@@ -13,6 +34,15 @@ Application::Application(int& argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
     QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The program's own texts are Czech whatever the system's language, so Qt's are too.
+    if (qtTexts_.load(QStringLiteral("qtbase_cs"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+    // Lets task bars and compositors match the windows to trasa.desktop.
+    setDesktopFileName(QStringLiteral("trasa"));
+    registerIcons();
+    setWindowIcon(programIcon());
+    new WindowFocus(this);
 }
 
 void Application::showException(const std::exception& error) {

@@ -2,13 +2,15 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
 
 namespace trasa {
 
-// The application object: the program title and the error box.
+// The application object: the program title, Qt's own texts in Czech, the window icon and the
+// error box.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -26,8 +28,12 @@ public:
     // lower-cased from its second character on.
     static QString programTitle(const QString& executablePath);
 
+    // Qt's own Czech texts (dialogs, context menus, buttons), as loaded at start-up.
+    const QTranslator& qtTexts() const { return qtTexts_; }
+
 private:
     QString title_;
+    QTranslator qtTexts_;
 };
 
 } // namespace trasa

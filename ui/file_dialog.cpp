@@ -1,11 +1,81 @@
 #include "file_dialog.h"
 
+#include "return_key.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTreeView>
 
 #include <memory>
 
 namespace trasa {
+
+namespace {
+
+// Return with a typed name of a file, existing or not, in an existing folder confirms that file.
+// Qt's dialog may still hold a folder selected in its list from the typing, as a folder with a
+// one-character name is, and would then change into that folder, or do nothing, instead; and
+// while its completer's list is shown, Return reaches the dialog not at all.
+class TypedFileConfirms : public QObject {
+    Q_OBJECT
+
+public:
+    TypedFileConfirms(QFileDialog& dialog, QLineEdit& name)
+        : QObject(&dialog), dialog_(dialog), name_(name) {
+        name.installEventFilter(this);
+        if (name.completer() && name.completer()->popup())
+            name.completer()->popup()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isReturnPress(*event))
+            return false;
+        // A name picked in the completer's list is completed first, as usual.
+        if (auto* list = qobject_cast<QAbstractItemView*>(watched);
+            list && list->currentIndex().isValid())
+            return false;
+        const QString typed = name_.text();
+        const QFileInfo file(dialog_.directory(), typed);
+        const bool pattern = typed.contains(u'*') || typed.contains(u'?');
+        if (typed.isEmpty() || pattern || file.isDir() || !file.dir().exists())
+            return false;
+        if (name_.completer() && name_.completer()->popup())
+            name_.completer()->popup()->hide();
+        for (QAbstractItemView* view : dialog_.findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        dialog_.selectFile(file.absoluteFilePath());
+        // Through QDialog, where accepting is public: Qt's own checks still run, such as asking
+        // before replacing a file.
+        static_cast<QDialog&>(dialog_).accept();
+        return true;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QLineEdit& name_;
+};
+
+// Qt's detail view gives the size, type and date columns fixed widths that cut their texts; they
+// take the width of their texts whenever a folder has been listed.
+void showWholeColumns(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files || !details)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+        for (int column = 1; column < details->model()->columnCount(); ++column)
+            details->resizeColumnToContents(column);
+    });
+}
+
+} // namespace
 
 std::optional<QString> FileDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QFileDialog>(parent, kind_.title);
@@ -23,10 +93,18 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
         dialog->selectFile(lastConfirmed_);
     }
     dialog->setHistory({});
-    if (dialog->exec() != QDialog::Accepted)
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        new TypedFileConfirms(*dialog, *name);
+    dialog->resize(size_.boundedTo(dialog->screen()->availableSize()));
+    showWholeColumns(*dialog);
+    const int result = dialog->exec();
+    size_ = dialog->size();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     lastConfirmed_ = dialog->selectedFiles().value(0);
     return QDir::toNativeSeparators(lastConfirmed_);
 }
 
 } // namespace trasa
+
+#include "file_dialog.moc"

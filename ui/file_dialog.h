@@ -22,7 +22,8 @@ struct FileDialogKind {
 
 // A file dialog. Every use builds a fresh QFileDialog and destroys it afterwards, so that nothing
 // of an earlier use, such as a browsed folder, a typed name or the completer's popup, is left over.
-// Each use starts from the name last confirmed, none at first.
+// Each use starts from the name last confirmed, none at first, and at the size the dialog last had,
+// at first one that shows every column of a long name.
 class FileDialog {
 public:
     explicit FileDialog(FileDialogKind kind) : kind_(std::move(kind)) {}
@@ -36,6 +37,7 @@ public:
 private:
     FileDialogKind kind_;
     QString lastConfirmed_;
+    QSize size_{800, 500};
 };
 
 } // namespace trasa

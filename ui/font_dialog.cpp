@@ -1,9 +1,10 @@
 #include "font_dialog.h"
 
+#include "font_chooser.h"
+#include "return_key.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,13 +68,27 @@ QComboBox* colourChoice(QWidget* parent, int selected) {
     return combo;
 }
 
-// Qt's font chooser lists only installed families and would open a missing one as some unrelated
-// default, so it is given the family that actually draws the font.
-QFont drawnAs(const QFont& font) {
-    QFont drawn = font;
-    drawn.setFamily(QFontInfo(font).family());
-    return drawn;
-}
+// Qt's font chooser takes Return and Enter for itself, so that they would reach no button of the
+// dialog around it; they press that dialog's default button instead.
+class ReturnConfirms : public QObject {
+    Q_OBJECT
+
+public:
+    ReturnConfirms(QObject& chooser, QPushButton& button) : QObject(&chooser), button_(button) {
+        chooser.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (!isReturnPress(*event))
+            return false;
+        button_.click();
+        return true;
+    }
+
+private:
+    QPushButton& button_;
+};
 
 } // namespace
 
@@ -87,18 +102,24 @@ bool FontDialog::run(QWidget* parent) {
     const auto dialog = std::make_unique<QDialog>(parent);
     dialog->setWindowTitle(QStringLiteral("Písmo"));
 
-    auto* fonts = new QFontDialog(drawnAs(font_), dialog.get());
-    fonts->setWindowFlags(Qt::Widget);
-    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    // Esc in the chooser would hide only the chooser.
+    auto* fonts = new FontChooser(font_, dialog.get());
+    // Esc in the chooser, and Return in its lists, would close only the chooser.
     QObject::connect(fonts, &QDialog::rejected, dialog.get(), &QDialog::reject);
+    QObject::connect(fonts, &QDialog::accepted, dialog.get(), &QDialog::accept);
 
     auto* colourLabel = new QLabel(QStringLiteral("&Barva:"), dialog.get());
     QComboBox* colours = colourChoice(dialog.get(), colourIndex_);
     colourLabel->setBuddy(colours);
+    fonts->setSampleColour(colour());
+    QObject::connect(colours, &QComboBox::currentIndexChanged, fonts,
+                     [fonts](int index) { fonts->setSampleColour(colourAt(index)); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
+    // Return and Enter confirm the dialog from any of its fields.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    new ReturnConfirms(*fonts, *ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
 
@@ -118,3 +139,5 @@ bool FontDialog::run(QWidget* parent) {
 }
 
 } // namespace trasa
+
+#include "font_dialog.moc"

@@ -15,12 +15,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
+        if (!isReturnPress(*event))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
         // Holding the key down presses the button once.
         if (!key->isAutoRepeat())
             static_cast<QPushButton*>(watched)->click();
@@ -29,6 +26,14 @@ protected:
 };
 
 } // namespace
+
+bool isReturnPress(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const bool isReturn = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return isReturn && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 void letReturnPressButtons(QWidget& window) {
     auto* filter = new ReturnPressesButton(&window);

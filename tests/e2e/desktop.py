@@ -3,6 +3,10 @@
 controls, file names typed into the file dialogs, Return and Space. Checks what only a real window
 system shows: windows that stay mapped, the frames, the listing and the picture on the screen.
 
+Also checks what the program owes a desktop: Qt's own texts in Czech, the keyboard back with the
+main window after every dialog, a window icon, and both windows on a 1920 x 1080 screen at 150 %
+and 200 %.
+
 Usage: desktop.py PROGRAM --wm none|openbox
 Exits with 77 (skipped) only when no X server can be started at all.
 """
@@ -29,6 +33,7 @@ BUTTONS = {  # centres of the main window's buttons
     "Jiná mapa": (1008, 136),
     "Jiný soubor": (1007, 216),
 }
+BUTTON2 = (928, 376)  # "Zobrazit graficky (další okno)"
 MEMO1 = (8, 8, 769, 649)
 IMAGE1 = (10, 10)
 
@@ -38,7 +43,7 @@ MONEY_GREEN = (192, 220, 192)
 
 class Case:
     def __init__(self, name, map_bytes, moves=None, cells=None, width=0, listing_lines=0,
-                 font_first=False, close_key="Return"):
+                 font_first=False, close_key="Return", subfolder=""):
         self.name = name
         self.map_bytes = map_bytes  # None: the chosen map file does not exist
         self.moves = moves
@@ -47,6 +52,7 @@ class Case:
         self.listing_lines = listing_lines
         self.font_first = font_first
         self.close_key = close_key  # closes Form2 through its focused button
+        self.subfolder = subfolder  # where the program starts and the map lies
 
 
 CORNER = b"S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n"
@@ -61,7 +67,15 @@ CASES = [
          cells={(2, 1): WHITE, (259, 1): WHITE, (260, 1): YELLOW, (100, 2): BLUE,
                 (100, 3): MONEY_GREEN}),
     Case("missing map", None),
+    # Qt's own dialog changes into a folder of a one-character name instead of accepting the
+    # typed full path of a file in it.
+    Case("typed full path in a one-character folder", CORNER,
+         moves=b"1,0\r\n0,-1\r\n-1,0\r\n0,0\r\n", width=4, listing_lines=4,
+         cells={(3, 4): YELLOW}, subfolder=os.path.join("x", "q")),
 ]
+
+SCREEN = (1920, 1080)
+SCALES = ("1.5", "2")
 
 
 class Failure(Exception):
@@ -92,10 +106,12 @@ def wait_until(what, probe, timeout=WAIT):
 class Display:
     """An Xvfb server on a free display number, optionally with a window manager."""
 
-    def __init__(self):
+    def __init__(self, config_folder):
         self.processes = []
         self.env = dict(os.environ)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        # Qt's file dialog keeps its state in the user's configuration; this one is the test's.
+        self.env["XDG_CONFIG_HOME"] = config_folder
 
     def open(self, wm):
         self._start_server()
@@ -108,7 +124,7 @@ class Display:
         read_end, write_end = os.pipe()
         try:
             server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
                  "-nolisten", "tcp"],
                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                 preexec_fn=die_with_parent)
@@ -149,9 +165,10 @@ class Display:
             raise Failure(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
         return done.stdout.decode(errors="replace")
 
-    def start(self, command, cwd):
-        return subprocess.Popen(command, cwd=cwd, env=self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+    def start(self, command, cwd, extra_env=None):
+        return subprocess.Popen(command, cwd=cwd, env={**self.env, **(extra_env or {})},
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                preexec_fn=die_with_parent)
 
     def close(self):
         for process in reversed(self.processes):
@@ -230,6 +247,23 @@ class Desktop:
         left, right, top, bottom = self.frame_extents(window)
         return width + left + right, height + top + bottom
 
+    def frame_rect(self, window):
+        """The window's frame on the screen: left, top, right, bottom, the last two exclusive."""
+        out = self.display.run(["xwininfo", "-id", window])
+        fields = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+        width, height = int(fields["Width"]), int(fields["Height"])
+        left, right, top, bottom = self.frame_extents(window)
+        return x - left, y - top, x + width + right, y + height + bottom
+
+    def has_icon(self, window):
+        out = self.display.run(["xprop", "-id", window, "-notype", "-len", "16", "_NET_WM_ICON"],
+                               check=False)
+        return "=" in out
+
     def frame_request(self, window):
         """What the window asks of the window manager for its frame: its type and Motif hints."""
         out = self.display.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS"])
@@ -277,6 +311,8 @@ def text_lines(image, area):
 
 def run_case(display, program, case, folder):
     desktop = Desktop(display)
+    folder = os.path.join(folder, case.subfolder)
+    os.makedirs(folder, exist_ok=True)
     map_path = os.path.join(folder, "mapa.txt")
     moves_path = os.path.join(folder, "tahy")  # the program appends .txt
     if case.map_bytes is not None:
@@ -294,6 +330,9 @@ def drive(desktop, app, case, map_path, moves_path):
     wait_until(f"Form1's outer size {FORM1_SIZE}",
                lambda: desktop.outer_size(form1) == FORM1_SIZE, timeout=5)
 
+    if not desktop.has_icon(form1):
+        raise Failure("Form1 has no _NET_WM_ICON")
+
     if case.font_first:
         # At start-up the focus is on "Změň font".
         desktop.wait_focus(form1)
@@ -301,17 +340,30 @@ def drive(desktop, app, case, map_path, moves_path):
         desktop.wait_for("Písmo")
         desktop.key("Escape")
         desktop.wait_only(form1, "cancelling the font dialog")
+        desktop.wait_focus(form1)
+        # Return in the size field, reached through its label's key in Qt's Czech texts,
+        # confirms the dialog.
+        desktop.key("Return")
+        desktop.wait_for("Písmo")
+        desktop.key("alt+v")
+        desktop.type("12")
+        desktop.key("Return")
+        desktop.wait_only(form1, "Return in the font dialog's size field")
+        desktop.wait_focus(form1)
 
-    for button, path in (("Jiná mapa", map_path), ("Jiný soubor", moves_path)):
+    # Qt's own titles, in Czech.
+    for button, path, title in (("Jiná mapa", map_path, "Otevřít"),
+                                ("Jiný soubor", moves_path, "Uložit jako")):
         desktop.click(form1, BUTTONS[button])
-        dialog = wait_until(f"the file dialog of {button!r}",
-                            lambda: next((w for w in desktop.windows() if w != form1), None))
+        dialog = desktop.wait_for(title)
         desktop.wait_focus(dialog)
         desktop.type(path)
         # Give the name field's completer the chance to show its list, as it does for a user.
         time.sleep(0.5)
         desktop.key("Return")
         desktop.wait_only(form1, f"confirming the file dialog of {button!r}")
+        # The keyboard is back with the main window, also without a window manager.
+        desktop.wait_focus(form1)
 
     desktop.click(form1, BUTTONS["Start"])
     if case.map_bytes is None:
@@ -319,6 +371,7 @@ def drive(desktop, app, case, map_path, moves_path):
         desktop.wait_for("trasa")
         desktop.key("Return")
         desktop.wait_only(form1, "confirming the error box")
+        desktop.wait_focus(form1)
         if os.path.exists(moves_path + ".txt"):
             raise Failure("a run without a map wrote a move file")
     else:
@@ -343,8 +396,11 @@ def drive(desktop, app, case, map_path, moves_path):
                 raise Failure(f"cell {column}, {row} is {picture[y][x]}, expected {colour}")
         # The focus is on "Zavřít", the window's only button.
         desktop.wait_focus(form2)
+        if not desktop.has_icon(form2):
+            raise Failure("Form2 has no _NET_WM_ICON")
         desktop.key(case.close_key)
         desktop.wait_only(form1, f"closing Form2 with {case.close_key}")
+        desktop.wait_focus(form1)
 
     listing = desktop.screenshot(form1)
     # Inside Memo1's border and scroll bars.
@@ -356,12 +412,39 @@ def drive(desktop, app, case, map_path, moves_path):
         raise Failure(f"the program ended with status {app.returncode}")
 
 
+def check_scale(display, program, scale, folder):
+    """Both frames inside the screen at a scale factor; the windows still work by keyboard."""
+    desktop = Desktop(display)
+    app = display.start([program], cwd=folder, extra_env={"QT_SCALE_FACTOR": scale})
+    try:
+        form1 = desktop.wait_for("Form1")
+        inside = lambda window: lambda: (lambda r: r[0] >= 0 and r[1] >= 0 and r[2] <= SCREEN[0]
+                                         and r[3] <= SCREEN[1])(desktop.frame_rect(window))
+        try:
+            wait_until("Form1's frame inside the screen", inside(form1), timeout=5)
+        except Failure:
+            raise Failure(f"Form1's frame {desktop.frame_rect(form1)} leaves the screen {SCREEN}")
+        factor = float(scale)
+        desktop.click(form1, (round(BUTTON2[0] * factor), round(BUTTON2[1] * factor)))
+        form2 = desktop.wait_for("Form2")
+        try:
+            wait_until("Form2's frame inside the screen", inside(form2), timeout=5)
+        except Failure:
+            raise Failure(f"Form2's frame {desktop.frame_rect(form2)} leaves the screen {SCREEN}")
+        desktop.wait_focus(form2)
+        desktop.key("Return")
+        desktop.wait_only(form1, "closing Form2")
+        desktop.wait_focus(form1)
+    finally:
+        stop(app)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--wm", default="none")
     args = parser.parse_args()
-    for tool in ("xdotool", "xprop", "import"):
+    for tool in ("xdotool", "xprop", "xwininfo", "import"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed (script/bootstrap installs it)")
             return 1
@@ -369,16 +452,23 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     failed = 0
-    display = Display()
+    config = tempfile.TemporaryDirectory()
+    display = Display(config.name)
+    program = os.path.abspath(args.program)
     try:
         display.open(args.wm)
-        for case in CASES:
+        checks = [(case.name, lambda folder, case=case: run_case(display, program, case, folder))
+                  for case in CASES]
+        checks += [(f"both frames on the screen at scale {scale}",
+                    lambda folder, scale=scale: check_scale(display, program, scale, folder))
+                   for scale in SCALES]
+        for name, check in checks:
             with tempfile.TemporaryDirectory() as folder:
                 try:
-                    run_case(display, os.path.abspath(args.program), case, folder)
-                    print(f"PASS: {case.name}")
+                    check(folder)
+                    print(f"PASS: {name}")
                 except (Failure, subprocess.SubprocessError) as error:
-                    print(f"FAIL: {case.name}: {error}")
+                    print(f"FAIL: {name}: {error}")
                     failed += 1
     except SkipTest as skip:
         print(f"SKIP: {skip}")
@@ -388,6 +478,7 @@ def main():
         return 1
     finally:
         display.close()
+        config.cleanup()
     return 1 if failed else 0
 
 
