@@ -9,7 +9,7 @@ namespace trasa {
 
 namespace {
 
-enum class Meaning { Batch, Picture, Help, Version, Qt };
+enum class Meaning { Batch, Picture, Help, Version, Qt, Out, Pictures, Jobs };
 
 enum class Value {
     None,
@@ -31,6 +31,9 @@ constexpr Option kOptions[] = {
     {"-h", Meaning::Help, Value::None},
     {"--help", Meaning::Help, Value::None},
     {"--version", Meaning::Version, Value::None},
+    {"--out", Meaning::Out, Value::NextOrJoined, "složku"},
+    {"--pictures", Meaning::Pictures, Value::None},
+    {"-j", Meaning::Jobs, Value::Next, "počet"},
     {"-platform", Meaning::Qt, Value::Next},
     {"-platformpluginpath", Meaning::Qt, Value::Next},
     {"-platformtheme", Meaning::Qt, Value::Next},
@@ -73,6 +76,10 @@ struct Given {
     std::vector<std::filesystem::path> files;
     std::vector<QtOption> qtOptions;
     QString firstQtOption; // as typed
+    // Many maps.
+    std::optional<std::filesystem::path> outDir;
+    bool pictures = false;
+    std::optional<Argument> jobs;
 };
 
 // Takes the option in arguments[i], and its value; returns an error, or nothing.
@@ -116,6 +123,19 @@ std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::s
             return QStringLiteral("Volba %1 je zadána víckrát").arg(shown);
         given.picture = std::filesystem::path(*value);
         break;
+    case Meaning::Out:
+        if (given.outDir)
+            return QStringLiteral("Volba %1 je zadána víckrát").arg(shown);
+        given.outDir = std::filesystem::path(*value);
+        break;
+    case Meaning::Pictures:
+        given.pictures = true;
+        break;
+    case Meaning::Jobs:
+        if (given.jobs)
+            return QStringLiteral("Volba %1 je zadána víckrát").arg(shown);
+        given.jobs = *value;
+        break;
     case Meaning::Qt:
         if (given.firstQtOption.isEmpty())
             given.firstQtOption = shown;
@@ -127,6 +147,34 @@ std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::s
 
 bool isOption(const Argument& argument) {
     return argument.size() > 1 && argument[0] == '-';
+}
+
+// --batch --out DIR [--pictures] [-j N] MAP...
+CommandLine manyMaps(const Given& given) {
+    if (!given.batch)
+        return usageError(QStringLiteral("--out patří jen k --batch"));
+    if (given.picture)
+        return usageError(QStringLiteral("S --out se obrázky ukládají volbou --pictures"));
+    if (!given.qtOptions.empty())
+        return usageError(QStringLiteral("Volba %1 patří jen k oknům").arg(given.firstQtOption));
+    if (given.files.empty())
+        return usageError(QStringLiteral("--batch --out potřebuje aspoň jeden soubor mapy"));
+    const auto empty = [](const std::filesystem::path& file) { return file.empty(); };
+    if (given.outDir->empty() || std::any_of(given.files.begin(), given.files.end(), empty))
+        return usageError(QStringLiteral("Název souboru nesmí být prázdný"));
+    CommandLine line;
+    if (given.jobs) {
+        bool number = false;
+        line.jobs = argumentText(*given.jobs).toInt(&number);
+        if (!number || line.jobs < 1)
+            return usageError(
+                QStringLiteral("-j potřebuje kladný počet: %1").arg(argumentText(*given.jobs)));
+    }
+    line.action = CommandLine::Action::ManyMaps;
+    line.maps = given.files;
+    line.outDir = *given.outDir;
+    line.pictures = given.pictures;
+    return line;
 }
 
 } // namespace
@@ -163,6 +211,10 @@ CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
         line.action = CommandLine::Action::Version;
         return line;
     }
+    if (given.outDir)
+        return manyMaps(given);
+    if (given.pictures || given.jobs)
+        return usageError(QStringLiteral("--pictures a -j patří jen k --batch --out"));
     const std::size_t files = given.files.size();
     if (given.batch && files != 2)
         return usageError(QStringLiteral("--batch potřebuje soubor mapy a soubor s trasou"));
@@ -192,6 +244,7 @@ QString usageText() {
         "Použití:\n"
         "  trasa [VOLBY QT] [MAPA [TAHY]]\n"
         "  trasa --batch MAPA TAHY [--picture OBRÁZEK.png]\n"
+        "  trasa --batch --out SLOŽKA [--pictures] [-j N] MAPA...\n"
         "  trasa --help\n"
         "  trasa --version\n"
         "\n"
@@ -204,6 +257,11 @@ QString usageText() {
         "                     rozměr mapy, zapíše tahy do souboru TAHY (přesně tohoto\n"
         "                     jména) a vypíše, zda trasa došla do cíle\n"
         "  --picture OBRÁZEK  s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
+        "  --out SLOŽKA       s --batch projede každou MAPA zvlášť jako jediný běh a\n"
+        "                     zapíše tahy do SLOŽKA/JMÉNO-tahy.txt (JMÉNO je název mapy\n"
+        "                     bez \".txt\"); vypíše řádek za každou mapu v zadaném pořadí\n"
+        "  --pictures         s --out uloží také obrázky do SLOŽKA/JMÉNO.png\n"
+        "  -j N               s --out nejvýše N map najednou (jinak jedna na jádro)\n"
         "  -h, --help         vypíše tuto nápovědu\n"
         "  --version          vypíše verzi programu\n"
         "\n"
@@ -211,7 +269,8 @@ QString usageText() {
         "\n"
         "Návratový kód: 0 trasa došla do cíle; 1 chyba při běhu (\"trasa: SOUBOR: text\n"
         "chyby\" na standardním chybovém výstupu) nebo při zápisu na standardní výstup;\n"
-        "2 chybné použití; 3 běh proběhl a zapsal své soubory, ale trasa do cíle nedošla.\n");
+        "2 chybné použití; 3 běh proběhl a zapsal své soubory, ale trasa do cíle nedošla.\n"
+        "S --out platí nejhorší kód ze všech map: 1 před 3 před 0.\n");
 }
 
 } // namespace trasa

@@ -19,7 +19,7 @@ struct QtOption {
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Windows, Batch, Help, Version, UsageError };
+    enum class Action { Windows, Batch, ManyMaps, Help, Version, UsageError };
 
     Action action = Action::Windows;
     // Files as given, byte for byte; empty when not given.
@@ -29,6 +29,12 @@ struct CommandLine {
     // Qt's own options with their values, in their order, for the windows' application object.
     std::vector<QtOption> qtOptions;
     QString error; // what is wrong, for a usage error
+
+    // Many maps in one batch run, into one folder.
+    std::vector<std::filesystem::path> maps;
+    std::filesystem::path outDir;
+    bool pictures = false;
+    int jobs = 0; // 0: not given
 };
 
 // An argument as text for messages: bytes that are not UTF-8 show as replacement characters.

@@ -1,21 +1,16 @@
-#include "application.h"
 #include "batch.h"
 #include "command_line.h"
 #include "display_check.h"
-#include "main_window.h"
-#include "picture_window.h"
+#include "many_maps.h"
+#include "os_file.h"
 #include "standard_stream.h"
-#include "transient_window.h"
+#include "window_library.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -80,20 +75,6 @@ std::vector<std::string> qtArguments(const char* programName, const CommandLine&
     return arguments;
 }
 
-// Qt ends the program when no platform plugin starts: say why, in the program's words, instead of
-// letting it abort.
-void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
-                          const QString& message) {
-    StandardStream err(StandardStream::Channel::Error);
-    if (type != QtFatalMsg) {
-        err.stream() << qFormatLogMessage(type, context, message).toStdString() << std::endl;
-        return;
-    }
-    err.stream() << kNoDisplayMessage << std::endl;
-    err.failure();
-    std::_Exit(1);
-}
-
 int showWindows(const char* programName, const CommandLine& line) {
     if (!displayMayOpen(line.qtOptions, QProcessEnvironment::systemEnvironment())) {
         StandardStream err(StandardStream::Channel::Error);
@@ -107,25 +88,7 @@ int showWindows(const char* programName, const CommandLine& line) {
     argv.push_back(nullptr);
     int argc = static_cast<int>(arguments.size());
 
-    qInstallMessageHandler(reportMissingDisplay);
-    Application application(argc, argv.data());
-    qInstallMessageHandler(nullptr);
-
-    const auto mainWindow = std::make_unique<MainWindow>();
-    Form1 = mainWindow.get();
-    const auto pictureWindow = std::make_unique<PictureWindow>();
-    Form2 = pictureWindow.get();
-    keepOver(*Form2, *Form1);
-    const auto absolute = [](const std::filesystem::path& file) {
-        std::error_code error;
-        const std::filesystem::path whole = std::filesystem::absolute(file, error);
-        return file.empty() || error ? file : whole;
-    };
-    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
-    Form1->show();
-    // Without a window manager nothing else gives the new window the keyboard.
-    Form1->activateWindow();
-    return application.exec();
+    return runWindowLibrary(argc, argv.data(), line);
 }
 
 // The modes that only write text. A failed write to standard output fails the run, after it has
@@ -139,6 +102,16 @@ int writeText(int argc, char* argv[], const CommandLine& line) {
     case CommandLine::Action::Batch: {
         const QCoreApplication application(argc, argv);
         status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream());
+        break;
+    }
+    case CommandLine::Action::ManyMaps: {
+        const QCoreApplication application(argc, argv);
+        const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
+        if (const std::string conflict = manyMapsConflict(job); !conflict.empty()) {
+            err.stream() << "trasa: " << conflict << "\n\n" << usageText().toStdString();
+            return 2;
+        }
+        status = runManyMaps(job, out.stream(), err.stream(), standardErrorIsTerminal());
         break;
     }
     case CommandLine::Action::Help:

@@ -1,7 +1,10 @@
 // Prints the benchmark table in Markdown. With --quick every row runs with few repetitions, to
 // check that the benchmark works rather than to measure.
 #include "application.h"
+#include "batch_rows.h"
 #include "core_rows.h"
+#include "desktop_rows.h"
+#include "listing_rows.h"
 #include "memo_rows.h"
 #include "settings.h"
 #include "startup_rows.h"
@@ -27,13 +30,22 @@ int main(int argc, char** argv) {
         }
         settings.timedRuns = 3;
         settings.memoRuns = 8;
+        settings.batchMaps = 40;
+        settings.batchRuns = 1;
+        settings.desktopRuns = 2;
     }
     std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
     for (auto& row : trasa::bench::uiRows(settings))
         rows.push_back(std::move(row));
     for (auto& row : trasa::bench::memoRows(settings))
         rows.push_back(std::move(row));
+    for (auto& row : trasa::bench::listingRows(settings))
+        rows.push_back(std::move(row));
     for (auto& row : trasa::bench::startupRows(settings))
+        rows.push_back(std::move(row));
+    for (auto& row : trasa::bench::batchRows(settings))
+        rows.push_back(std::move(row));
+    for (auto& row : trasa::bench::desktopRows(settings))
         rows.push_back(std::move(row));
     trasa::bench::printTable(std::cout, rows);
     const bool checkFailed = std::any_of(

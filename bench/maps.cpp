@@ -1,8 +1,10 @@
 #include "maps.h"
 
 #include "grid.h"
+#include "map_reader.h"
 
 #include <array>
+#include <string_view>
 
 namespace trasa::bench {
 
@@ -95,6 +97,16 @@ GeneratedMap forkMap() {
 
 std::vector<GeneratedMap> generatedMaps() {
     return {serpentineMap(), spiralMap(), forkMap()};
+}
+
+ReadMap readGenerated(const GeneratedMap& map, const TempFolder& folder) {
+    const auto path = folder.path() / (map.name + ".txt");
+    writeFile(path, map.text);
+    ReadMap read{std::make_unique<Grid>(), 0};
+    read.width = readMap(
+                     *read.grid, path, [](std::string_view) {}, [](int, int) {})
+                     .width;
+    return read;
 }
 
 } // namespace trasa::bench

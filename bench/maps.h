@@ -1,5 +1,9 @@
 #pragma once
 
+#include "grid.h"
+#include "measure.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,5 +23,12 @@ GeneratedMap spiralMap();
 GeneratedMap forkMap();
 
 std::vector<GeneratedMap> generatedMaps();
+
+// A map written into the folder and read into a fresh grid.
+struct ReadMap {
+    std::unique_ptr<Grid> grid;
+    int width = 0;
+};
+ReadMap readGenerated(const GeneratedMap& map, const TempFolder& folder);
 
 } // namespace trasa::bench

@@ -62,7 +62,7 @@ Alternative memoLines(int linesPerBlock) {
     if (linesPerBlock == kMoveLinesPerBlock)
         name += " (Memo2's)";
     return {name, [linesPerBlock](QPlainTextEdit& memo, const Lines& lines) {
-                MemoLines added(memo, linesPerBlock);
+                MemoLines added(memo, linesPerBlock, kMoveListScroll);
                 for (const auto& line : lines)
                     added.add(line);
             }};

@@ -196,16 +196,12 @@ std::vector<Row> startRunRows(const TempFolder& folder) {
 }
 
 Row paintingRow(const TempFolder& folder, const Settings& settings) {
-    const auto mapPath = folder.path() / "spiral.txt";
-    writeFile(mapPath, spiralMap().text);
-    const auto grid = std::make_unique<Grid>();
-    const MapInfo info = readMap(
-        *grid, mapPath, [](std::string_view) {}, [](int, int) {});
+    const ReadMap spiral = readGenerated(spiralMap(), folder);
     Windows windows;
     std::vector<double> times;
     for (int i = 0; i < settings.timedRuns; ++i)
-        times.push_back(
-            millisecondsOf([&] { paintMap(*grid, info.width, Form2->picture().canvas()); }));
+        times.push_back(millisecondsOf(
+            [&] { paintMap(*spiral.grid, spiral.width, Form2->picture().canvas()); }));
     const double typical = median(times);
     return {"Painting a 260 × 260 grid", fixed(typical) + " ms", "≤ 1 ms", typical <= 1};
 }

@@ -480,4 +480,12 @@ void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     file.commit();
 }
 
+bool standardErrorIsTerminal() {
+#ifdef _WIN32
+    return _isatty(2) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 } // namespace trasa

@@ -36,6 +36,7 @@ set(desktop ${DATADIR}/applications/trasa.desktop)
 set(metainfo ${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml)
 set(expected
     ${BINDIR}/trasa
+    ${LIBDIR}/trasa/libtrasa_windows.so
     ${desktop}
     ${metainfo}
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg

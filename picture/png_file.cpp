@@ -2,9 +2,7 @@
 
 #include "io_error.h"
 #include "os_file.h"
-
-#include <QBuffer>
-#include <QImageWriter>
+#include "png_encoding.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -20,13 +18,11 @@ namespace {
 
 // The bytes of the PNG file, made in memory.
 QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(image))
-        fail(writer.errorString());
-    return bytes;
+    try {
+        return encodePng(image);
+    } catch (const std::runtime_error& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "image_view.h"
 #include "main_window.h"
+#include "many_maps.h"
 #include "modal.h"
 #include "picture_window.h"
 #include "temp_files.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,11 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using trasa::Application;
@@ -36,6 +42,7 @@ using trasa::Form2;
 using trasa::ImageView;
 using trasa::kGoalNotReached;
 using trasa::MainWindow;
+using trasa::outputName;
 using trasa::PictureWindow;
 using trasa::runBatch;
 using trasa::usageText;
@@ -127,6 +134,32 @@ QStringList namesIn(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// What the program printed, run without a display in `folder`.
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QString& folder, const QStringList& arguments) {
+    QProcess program;
+    startWithoutDisplay(program, folder, arguments);
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// Maps of the many-maps rows, each a name and its bytes, written into the row's folder.
+using MapFiles = QList<QPair<QString, QByteArray>>;
+
+void writeMaps(const QString& folder, const MapFiles& maps) {
+    for (const auto& [name, bytes] : maps) {
+        QDir().mkpath(QFileInfo(QDir(folder).filePath(name)).path());
+        writeFile(QDir(folder).filePath(name), bytes);
+    }
+}
+
 } // namespace
 
 class TestBatch : public QObject {
@@ -143,6 +176,14 @@ private slots:
     void racingRunsLeaveOneWholeFile();
     void namesThatAreNotTextOpenTheirFiles_data();
     void namesThatAreNotTextOpenTheirFiles();
+    void manyMapsAsOneMapRuns_data();
+    void manyMapsAsOneMapRuns();
+    void manyMaps_data();
+    void manyMaps();
+#ifdef Q_OS_UNIX
+    void manyMapsOutputLinkedToAMap();
+    void manyMapsProgressOnATerminal();
+#endif
 };
 
 void TestBatch::sameFilesAsTheWindows_data() {
@@ -500,6 +541,211 @@ void TestBatch::namesThatAreNotTextOpenTheirFiles() {
     QCOMPARE(readBytes(folder / moves), QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
     QCOMPARE(QImage::fromData(readBytes(folder / picture), "PNG").size(), QSize(600, 600));
 }
+
+void TestBatch::manyMapsAsOneMapRuns_data() {
+    QTest::addColumn<QStringList>("jobs"); // the -j option, if any
+
+    QTest::newRow("a worker per core") << QStringList();
+    QTest::newRow("one worker") << QStringList{"-j", "1"};
+    QTest::newRow("more workers than maps") << QStringList{"-j", "40"};
+}
+
+// Every map's files are those of a one-map run, byte for byte; the lines come in the given order
+// whatever order the workers finish in; each map starts from a fresh grid.
+void TestBatch::manyMapsAsOneMapRuns() {
+    QFETCH(QStringList, jobs);
+    QTemporaryDir dir;
+    QStringList maps;
+    for (const QString& name :
+         examplesDir().entryList({QStringLiteral("mapa??.txt")}, QDir::Files, QDir::Name)) {
+        maps << examplesDir().filePath(name);
+    }
+    // A small map after a large one: on a grid kept from the large map it would route through
+    // the large map's cells.
+    writeFile(dir.filePath(QStringLiteral("maly.TXT")), "S::\r\nXX:\r\nXXC\r\n");
+    writeFile(dir.filePath(QStringLiteral("jen tečka")), ".\r\n");
+    maps << QStringLiteral("maly.TXT") << QStringLiteral("jen tečka") << maps.first();
+    maps.removeFirst();
+
+    QString expectedOut;
+    int worst = 0; // none of them fails; some do not reach a goal
+    QDir().mkpath(dir.filePath(QStringLiteral("jeden")));
+    for (const QString& map : maps) {
+        const QString name = QString::fromStdU16String(outputName(toPath(map)).u16string());
+        const ProgramRun one =
+            runProgram(dir.path(), {"--batch", map, "jeden/" + name + "-tahy.txt", "--picture",
+                                    "jeden/" + name + ".png"});
+        QVERIFY2(one.status == 0 || one.status == 3, qPrintable(one.err));
+        worst = std::max(worst, one.status);
+        // Its lines, the dimensions and the route report, as one.
+        QString lines = one.out.trimmed();
+        expectedOut +=
+            map + QStringLiteral(": ") + lines.replace(u'\n', QStringLiteral("; ")) + u'\n';
+    }
+    QCOMPARE(worst, 3);
+
+    const ProgramRun many = runProgram(
+        dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
+    QDir().mkpath(dir.filePath(QStringLiteral("mnoho")));
+    const ProgramRun again = runProgram(
+        dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.status, worst);
+    QCOMPARE(again.out, expectedOut);
+    QCOMPARE(many.status, 1); // before the folder existed
+    const QStringList written = QDir(dir.filePath(QStringLiteral("mnoho"))).entryList(QDir::Files);
+    QCOMPARE(written.size(), 2 * maps.size());
+    for (const QString& file : written) {
+        QCOMPARE(readFile(dir.filePath("mnoho/" + file)), readFile(dir.filePath("jeden/" + file)));
+    }
+    const QImage picture(dir.filePath(QStringLiteral("mnoho/maly.png")), "PNG");
+    QCOMPARE(picture.pixel(300, 100), qRgb(255, 255, 255)); // driven
+}
+
+void TestBatch::manyMaps_data() {
+    QTest::addColumn<MapFiles>("maps");
+    QTest::addColumn<QStringList>("arguments"); // run in the row's folder, whose "out" exists
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");         // exactly; for a usage error what it starts with
+    QTest::addColumn<QStringList>("written"); // the files in "out" afterwards
+
+    const QByteArray small("S::C\r\n");
+    const QByteArray noGoal("S::X\r\n");
+    const QString dims = QStringLiteral(": Rozměr mapy : 4 x 1\n");
+    const QString reached = QStringLiteral(": Rozměr mapy : 4 x 1; Tahů: 3, cíl dosažen.\n");
+    const QString notReached = QStringLiteral(
+        ": Rozměr mapy : 4 x 1; Tahů: 2, cíl nedosažen: trasa končí na řádku 1, ve sloupci 3.\n");
+    const QStringList usage{"trasa: "};
+
+    QTest::newRow("moves only") << MapFiles{{"a.txt", small}, {"b.txt", small}}
+                                << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"} << 0
+                                << "b.txt" + reached + "a.txt" + reached << QString()
+                                << QStringList{"a-tahy.txt", "b-tahy.txt"};
+    QTest::newRow("a goal not reached") << MapFiles{{"a.txt", small}, {"b.txt", noGoal}}
+                                        << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"}
+                                        << 3 << "b.txt" + notReached + "a.txt" + reached
+                                        << QString() << QStringList{"a-tahy.txt", "b-tahy.txt"};
+    QTest::newRow("a failure is worse than a goal not reached")
+        << MapFiles{{"b.txt", noGoal}} << QStringList{"--batch", "--out", "out", "nic.txt", "b.txt"}
+        << 1 << "b.txt" + notReached << QStringLiteral("trasa: nic.txt: File not found.\n")
+        << QStringList{"b-tahy.txt"};
+    QTest::newRow("failing maps do not stop the others")
+        << MapFiles{{"a.txt", small}, {"velka.txt", QByteArray(261, ':') + "\r\n"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "nic.txt", "a.txt", "velka.txt"}
+        << 1 << "a.txt" + reached
+        << QStringLiteral("trasa: nic.txt: File not found.\n"
+                          "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 "
+                          "znacích.\n")
+        << QStringList{"a-tahy.txt", "a.png"};
+    QTest::newRow("a failure after the dimensions")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "nic", "a.txt", "-j", "2"}
+        << 1 << "a.txt" + dims << QStringLiteral("trasa: nic/a-tahy.txt: Invalid filename.\n")
+        << QStringList();
+    QTest::newRow("the same name in two folders")
+        << MapFiles{{"a.txt", small}, {"sub/a.TXT", small}}
+        << QStringList{"--batch", "--out", "out", "a.txt", "sub/a.TXT"} << 2 << QString()
+        << usage.first() << QStringList();
+    QTest::newRow("the same map twice")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "out", "a.txt", "./a.txt"}
+        << 2 << QString() << usage.first() << QStringList();
+    QTest::newRow("a move file that is another map")
+        << MapFiles{{"out/a-tahy.txt", small}, {"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 2 << QString()
+        << usage.first() << QStringList{"a-tahy.txt"};
+    QTest::newRow("a picture that is another map")
+        << MapFiles{{"out/a.png", small}, {"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 2
+        << QString() << usage.first() << QStringList{"a.png"};
+    QTest::newRow("no map") << MapFiles{} << QStringList{"--batch", "--out", "out"} << 2
+                            << QString() << usage.first() << QStringList();
+    QTest::newRow("one picture name for many maps")
+        << MapFiles{{"a.txt", small}}
+        << QStringList{"--batch", "--out", "out", "a.txt", "--picture", "a.png"} << 2 << QString()
+        << usage.first() << QStringList();
+    QTest::newRow("no workers") << MapFiles{{"a.txt", small}}
+                                << QStringList{"--batch", "--out", "out", "-j", "0", "a.txt"} << 2
+                                << QString() << usage.first() << QStringList();
+    QTest::newRow("workers not a number")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "out", "-j", "x", "a.txt"}
+        << 2 << QString() << usage.first() << QStringList();
+    QTest::newRow("pictures without an output folder")
+        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "a.txt", "b.txt", "--pictures"} << 2
+        << QString() << usage.first() << QStringList();
+    QTest::newRow("an output folder without --batch")
+        << MapFiles{{"a.txt", small}} << QStringList{"--out", "out", "a.txt"} << 2 << QString()
+        << usage.first() << QStringList();
+}
+
+void TestBatch::manyMaps() {
+    QFETCH(MapFiles, maps);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    writeMaps(dir.path(), maps);
+
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    if (status == 2)
+        QVERIFY2(run.err.startsWith(err) && run.err.contains(QStringLiteral("Použití:")),
+                 qPrintable(run.err));
+    else
+        QCOMPARE(run.err, err);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), written);
+    for (const auto& [name, bytes] : maps)
+        QCOMPARE(readFile(dir.filePath(name)), bytes);
+}
+
+#ifdef Q_OS_UNIX
+// A move file is written through a link, so a link to one of the maps is refused like the map.
+void TestBatch::manyMapsOutputLinkedToAMap() {
+    QTemporaryDir dir;
+    writeMaps(dir.path(), {{"a.txt", "S::C\r\n"}, {"b.txt", "S::C\r\n"}});
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    QVERIFY(
+        QFile::link(QStringLiteral("../b.txt"), dir.filePath(QStringLiteral("out/a-tahy.txt"))));
+    const ProgramRun run = runProgram(dir.path(), {"--batch", "--out", "out", "a.txt", "b.txt"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("trasa: Výstup mapy a.txt")), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("b.txt"))), QByteArray("S::C\r\n"));
+}
+
+// With standard error on a terminal the progress line is drawn there, over itself; standard
+// output still gets the reports alone.
+void TestBatch::manyMapsProgressOnATerminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        QSKIP("no pseudo-terminal");
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a.txt")), "S::C\r\n");
+    QProcess program;
+    program.setStandardErrorFile(terminal);
+    startWithoutDisplay(program, dir.path(), {"--batch", "--out", ".", "a.txt", "nic.txt"});
+    QByteArray shown;
+    for (int waited = 0; waited < 300 && !shown.contains("Hotovo 2 z 2 map"); ++waited) {
+        pollfd ready{master, POLLIN, 0};
+        char buffer[4096];
+        if (poll(&ready, 1, 100) == 1) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0)
+                shown.append(buffer, n);
+        }
+    }
+    QVERIFY(program.waitForFinished(30000));
+    close(master);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
+             QStringLiteral("a.txt: Rozměr mapy : 4 x 1; Tahů: 3, cíl dosažen.\n"));
+    QVERIFY2(shown.contains("\rHotovo 2 z 2 map"), shown.constData());
+    QVERIFY2(shown.contains("trasa: nic.txt: File not found."), shown.constData());
+}
+#endif
 
 int main(int argc, char* argv[]) {
     Application application(argc, argv);

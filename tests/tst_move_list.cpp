@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 
+using trasa::kMoveListScroll;
 using trasa::MemoLines;
 using trasa::MoveList;
 
@@ -137,7 +138,7 @@ void TestMoveList::appendsWhenItGoesOutOfScope() {
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     QStringList expected{typed};
     {
-        MemoLines added(memo, linesPerBlock);
+        MemoLines added(memo, linesPerBlock, kMoveListScroll);
         for (const QByteArray& line : lines) {
             added.add(line.toStdString());
             expected << trasa::fromCp1250(line.toStdString());

@@ -87,8 +87,8 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
         // The memos take their lines when the run ends, so that they show them beside the
         // picture.
         const RunResult run = [this] {
-            MemoLines listing(*ui_->Memo1, kListingLinesPerBlock);
-            MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock);
+            MemoLines listing(*ui_->Memo1, kListingLinesPerBlock, kListingScroll);
+            MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock, kMoveListScroll);
             const RunSinks sinks{
                 .listing = [&listing](std::string_view line) { listing.add(line); },
                 .dimensions =

@@ -119,8 +119,8 @@ void setCursorInPlace(QPlainTextEdit& memo, const QTextCursor& cursor) {
 
 } // namespace
 
-MemoLines::MemoLines(QPlainTextEdit& memo, int linesPerBlock)
-    : memo_(memo), linesPerBlock_(linesPerBlock), lineWidth_(lineWidthOf(memo)),
+MemoLines::MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll)
+    : memo_(memo), linesPerBlock_(linesPerBlock), scroll_(scroll), lineWidth_(lineWidthOf(memo)),
       characterWidth_(QFontMetricsF(memo.document()->defaultFont()).maxWidth()) {}
 
 MemoLines::~MemoLines() {
@@ -144,12 +144,18 @@ MemoLines::~MemoLines() {
     }
     cursor.endEditBlock();
     // As after adding lines one by one, the caret stands after the last line, at the bottom of
-    // the view.
-    memo_.moveCursor(QTextCursor::End);
+    // the view. The view goes there first: bringing the caret into view from above lays out
+    // every block on the way.
+    QWidget& view = *memo_.viewport();
+    const bool painted = view.updatesEnabled();
+    if (scroll_ == ViewScroll::Held)
+        view.setUpdatesEnabled(false);
     QScrollBar& bar = *memo_.verticalScrollBar();
     bar.setValue(bar.maximum());
+    memo_.moveCursor(QTextCursor::End);
     // Lines wider than the memo are shown from their start, where the line numbers stand.
     memo_.horizontalScrollBar()->setValue(0);
+    view.setUpdatesEnabled(painted);
 }
 
 void MemoLines::add(std::string_view line) {

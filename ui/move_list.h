@@ -20,12 +20,21 @@ namespace trasa {
 inline constexpr int kListingLinesPerBlock = 1;
 inline constexpr int kMoveLinesPerBlock = 64;
 
+// How the view goes down to the new last line. A painted scroll also lays out the blocks the
+// view leaves, a cost only the listing's long lines make large. A held scroll skips that, but
+// the view then starts on a whole pixel, where a painted one keeps the fraction of a pixel that
+// the lines scrolled over add up to; the move list keeps its view as lines added one by one
+// leave it.
+enum class ViewScroll { Painted, Held };
+inline constexpr ViewScroll kListingScroll = ViewScroll::Held;
+inline constexpr ViewScroll kMoveListScroll = ViewScroll::Painted;
+
 // Collects the lines meant for a memo and appends them in one go when it goes out of scope, also
 // when a failure ends the run, as one step of the memo's undo. The listing (Memo1) takes a block
 // per line; the move list shares blocks.
 class MemoLines {
 public:
-    MemoLines(QPlainTextEdit& memo, int linesPerBlock);
+    MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll);
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
     ~MemoLines();
@@ -38,6 +47,7 @@ private:
 
     QPlainTextEdit& memo_;
     int linesPerBlock_;
+    ViewScroll scroll_;
     // What a line of a shared block may take at most: the memo's width, and a width for each
     // character that no character of the font exceeds.
     qreal lineWidth_;

@@ -1,0 +1,177 @@
+#include "many_maps.h"
+
+#include "batch.h"
+#include "progress.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace trasa {
+
+namespace {
+
+// The path with links and dots resolved as far as it exists, to tell files apart.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path result = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::absolute(path, error) : result;
+}
+
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& name, const char* suffix) {
+    std::filesystem::path file = name;
+    file += suffix;
+    return file;
+}
+
+BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
+    const std::filesystem::path name = outputName(map);
+    return {map, job.outDir / withSuffix(name, "-tahy.txt"),
+            job.pictures ? job.outDir / withSuffix(name, ".png") : std::filesystem::path()};
+}
+
+// 1 (a run failed) is worse than 3, which is worse than 0.
+int worse(int a, int b) {
+    const auto rank = [](int status) { return status == 1 ? 2 : status == 3 ? 1 : 0; };
+    return rank(b) > rank(a) ? b : a;
+}
+
+// What a one-map run printed.
+struct Printed {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// The runs' output, filled in by the workers in any order and read in the given order.
+class Results {
+public:
+    explicit Results(std::size_t count) : results_(count) {}
+
+    void put(std::size_t index, Printed printed) {
+        {
+            const std::lock_guard lock(mutex_);
+            results_[index] = std::move(printed);
+            ++done_;
+        }
+        changed_.notify_one();
+    }
+
+    // Waits a tenth of a second, or until all are there; takes the results from `next` on that
+    // are there. So the output comes at most ten times a second.
+    std::vector<Printed> takeReady(std::size_t next, int& done) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(100),
+                          [this] { return static_cast<std::size_t>(done_) == results_.size(); });
+        std::vector<Printed> ready;
+        for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
+            ready.push_back(std::move(*results_[i]));
+        done = done_;
+        return ready;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<Printed>> results_;
+    int done_ = 0;
+};
+
+// The report's lines as one, after the map's name.
+std::string reportLine(const std::filesystem::path& map, const std::string& out) {
+    std::string line = nameOf(map) + ": ";
+    std::istringstream lines(out);
+    std::string text;
+    for (bool first = true; std::getline(lines, text); first = false)
+        line += (first ? "" : "; ") + text;
+    return line + '\n';
+}
+
+} // namespace
+
+std::filesystem::path outputName(const std::filesystem::path& map) {
+    const std::filesystem::path name = map.filename();
+    std::string extension = nameOf(name.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return extension == ".txt" ? name.stem() : name;
+}
+
+std::string manyMapsConflict(const ManyMaps& job) {
+    std::map<std::filesystem::path, std::filesystem::path> mapOfName;
+    std::set<std::filesystem::path> maps;
+    for (const std::filesystem::path& map : job.maps) {
+        const auto [other, added] = mapOfName.emplace(outputName(map), map);
+        if (!added)
+            return "Mapy " + nameOf(other->second) + " a " + nameOf(map) +
+                   " by zapsaly do stejných souborů (" + nameOf(other->first) + ")";
+        maps.insert(resolved(map));
+    }
+    // An output that is a link to a map is written through the link.
+    for (const std::filesystem::path& map : job.maps) {
+        const BatchFiles files = filesOf(job, map);
+        for (const std::filesystem::path* written : {&files.moves, &files.picture}) {
+            if (!written->empty() && maps.contains(resolved(*written)))
+                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*written);
+        }
+    }
+    return {};
+}
+
+int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
+    const std::size_t count = job.maps.size();
+    Results results(count);
+    std::atomic<std::size_t> next{0};
+    const int workers =
+        std::min(job.jobs > 0 ? job.jobs : QThread::idealThreadCount(), static_cast<int>(count));
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back([&] {
+            for (std::size_t index = next++; index < count; index = next++) {
+                std::ostringstream runOut;
+                std::ostringstream runErr;
+                const int runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
+                results.put(index, {runStatus, runOut.str(), runErr.str()});
+            }
+        });
+    }
+
+    ProgressLine progress(err, static_cast<int>(count));
+    int status = 0;
+    for (std::size_t printed = 0; printed < count;) {
+        int done = 0;
+        const std::vector<Printed> ready = results.takeReady(printed, done);
+        if (!ready.empty() && showProgress)
+            progress.clear();
+        for (const Printed& result : ready) {
+            const std::filesystem::path& map = job.maps[printed++];
+            if (!result.out.empty())
+                out << reportLine(map, result.out);
+            err << result.err;
+            status = worse(status, result.status);
+        }
+        out.flush();
+        if (showProgress)
+            progress.show(done);
+    }
+    if (showProgress)
+        progress.clear();
+    return status;
+}
+
+} // namespace trasa

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trasa {
+
+// Many maps run without windows, each on its own fresh grid, into one output folder.
+struct ManyMaps {
+    std::vector<std::filesystem::path> maps;
+    std::filesystem::path outDir;
+    bool pictures = false;
+    int jobs = 0; // workers at once; 0: one per core
+};
+
+// The name the outputs of a map take: its file's name without ".txt".
+std::filesystem::path outputName(const std::filesystem::path& map);
+
+// Why the maps cannot run together, found before anything is written: two of them would write
+// the same files, or a map's outputs would replace one of the maps. Empty when they can.
+std::string manyMapsConflict(const ManyMaps& job);
+
+// Runs every map as a one-map batch run into the output folder, on several workers. `out` gets
+// each map's report line, after the map's name, in the given order; `err` what the runs report
+// there and, when `showProgress`, a progress line redrawn in place. Returns the worst of the
+// runs' exit statuses.
+int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress);
+
+} // namespace trasa

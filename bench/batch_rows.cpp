@@ -1,0 +1,210 @@
+#include "batch_rows.h"
+
+#include "canvas.h"
+#include "indexed_png.h"
+#include "map_reader.h"
+#include "maps.h"
+#include "measure.h"
+#include "painting.h"
+#include "png_encoding.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace trasa::bench {
+
+namespace {
+
+constexpr int kMaxStarts = 21;
+constexpr int kTimeoutMs = 120000;
+
+QString qPath(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+// Milliseconds from starting the program to its end; nothing when it fails. Status 3 is a run
+// that did its work and found its route ending short of a goal, as on the lattice of forks.
+std::optional<double> millisecondsToEnd(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        (process.exitCode() != 0 && process.exitCode() != 3))
+        return std::nullopt;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Medians of two programs started in turn; nothing when one of them fails.
+std::optional<PairedTimes> pairedStarts(int runs, const QString& first,
+                                        const QStringList& firstArguments, const QString& second,
+                                        const QStringList& secondArguments) {
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int i = -1; i < runs; ++i) {
+        const auto a = millisecondsToEnd(first, firstArguments);
+        const auto b = millisecondsToEnd(second, secondArguments);
+        if (!a || !b)
+            return std::nullopt;
+        // The first pair fills the disk cache.
+        if (i >= 0) {
+            firstTimes.push_back(*a);
+            secondTimes.push_back(*b);
+        }
+    }
+    return PairedTimes{median(firstTimes), median(secondTimes)};
+}
+
+Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& times,
+             double target) {
+    const std::string bound = "≤ " + fixed(target).substr(0, fixed(target).find(".00"));
+    if (!times)
+        return {measurement, "a program failed", bound, false};
+    const double ratio = times->first / times->second;
+    return {measurement,
+            fixed(ratio) + " (" + fixed(times->first) + " ms against " + fixed(times->second) +
+                " ms)",
+            bound, ratio <= target};
+}
+
+std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
+    const QString program = QStringLiteral(TRASA_PROGRAM);
+    const QString minimal = QStringLiteral(TRASA_MINIMAL_GUI);
+    const auto map = folder.path() / "corner.txt";
+    writeFile(map, "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n");
+    const int runs = std::min(settings.timedRuns, kMaxStarts);
+    const std::string against =
+        " against a program that loads Qt Gui and ends (start to end, median of " +
+        std::to_string(runs) + " starts each, taking turns)";
+    return {
+        ratioRow("trasa --version" + against,
+                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}), 2),
+        ratioRow("trasa --batch on a 4 × 4 map" + against,
+                 pairedStarts(runs, program,
+                              {QStringLiteral("--batch"), qPath(map),
+                               qPath(folder.path() / "corner-tahy.txt")},
+                              minimal, {}),
+                 2),
+    };
+}
+
+// The image as palette indexes, as the floor takes it.
+IndexedImage indexed(const QImage& image) {
+    IndexedImage result{image.width(), image.height(), {}, {}};
+    std::vector<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            auto found = std::find(colours.begin(), colours.end(), pixel);
+            if (found == colours.end()) {
+                colours.push_back(pixel);
+                result.palette.push_back({static_cast<std::uint8_t>(qRed(pixel)),
+                                          static_cast<std::uint8_t>(qGreen(pixel)),
+                                          static_cast<std::uint8_t>(qBlue(pixel))});
+                found = colours.end() - 1;
+            }
+            result.pixels.push_back(static_cast<std::uint8_t>(found - colours.begin()));
+        }
+    }
+    return result;
+}
+
+Row pngRow(const TempFolder& folder, const Settings& settings) {
+    const ReadMap spiral = readGenerated(spiralMap(), folder);
+    Canvas canvas(QSize(kPictureSize, kPictureSize));
+    paintMap(*spiral.grid, spiral.width, canvas);
+    const IndexedImage image = indexed(canvas.image());
+    std::size_t ours = 0;
+    std::size_t floor = 0;
+    const PairedTimes times = pairedMedians(
+        settings.timedRuns,
+        [&] { ours = static_cast<std::size_t>(encodePng(canvas.image()).size()); },
+        [&] { floor = libpngLevel1(image).size(); });
+    Row row = ratioRow("PNG of the spiral's 600 × 600 picture against libpng called directly at "
+                       "level 1 on its palette indexes made beforehand",
+                       times, 2);
+    row.result += ", " + std::to_string(ours / 1024) + " KiB against " +
+                  std::to_string(floor / 1024) + " KiB";
+    row.decidesExit = true;
+    return row;
+}
+
+// Small maps: a route along the first row of a square of side `side`.
+std::string smallMap(int side) {
+    std::string text;
+    for (int y = 0; y < side; ++y) {
+        std::string line(static_cast<std::size_t>(side), 'X');
+        if (y == 0) {
+            std::fill(line.begin(), line.end() - 1, ':');
+            line.front() = 'S';
+            line.back() = 'C';
+        }
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+Row throughputRow(const TempFolder& folder, const Settings& settings) {
+    const int count = settings.batchMaps;
+    const auto mapsDir = folder.path() / "maps";
+    std::filesystem::create_directories(mapsDir);
+    const std::vector<GeneratedMap> large = generatedMaps();
+    QStringList maps;
+    int largeCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto path = mapsDir / ("mapa" + std::to_string(i) + ".txt");
+        if (i % 10 == 0) {
+            writeFile(path, large[static_cast<std::size_t>(i / 10) % large.size()].text);
+            ++largeCount;
+        } else {
+            writeFile(path, smallMap(5 + i % 40));
+        }
+        maps << qPath(path);
+    }
+    const auto programOut = folder.path() / "out-program";
+    const auto floorOut = folder.path() / "out-floor";
+    std::filesystem::create_directories(programOut);
+    std::filesystem::create_directories(floorOut);
+    const auto times =
+        pairedStarts(settings.batchRuns, QStringLiteral(TRASA_PROGRAM),
+                     QStringList{QStringLiteral("--batch"), QStringLiteral("--out"),
+                                 qPath(programOut), QStringLiteral("--pictures")} +
+                         maps,
+                     QStringLiteral(TRASA_BATCH_FLOOR), QStringList{qPath(floorOut)} + maps);
+    const auto files = [](const std::filesystem::path& dir) {
+        return std::distance(std::filesystem::directory_iterator(dir),
+                             std::filesystem::directory_iterator());
+    };
+    Row row = ratioRow("trasa --batch --out --pictures on " + std::to_string(count) + " maps (" +
+                           std::to_string(largeCount) +
+                           " of 260 × 260) against the core's work and libpng at level 1 on all "
+                           "cores in a plain C++ program, median of " +
+                           std::to_string(settings.batchRuns) + " runs each",
+                       times, 2);
+    if (files(programOut) != 2 * count || files(floorOut) != 2 * count) {
+        row.result += "; files missing";
+        row.met = false;
+    }
+    return row;
+}
+
+} // namespace
+
+std::vector<Row> batchRows(const Settings& settings) {
+    const TempFolder folder;
+    std::vector<Row> rows = startRows(folder, settings);
+    rows.push_back(pngRow(folder, settings));
+    rows.push_back(throughputRow(folder, settings));
+    return rows;
+}
+
+} // namespace trasa::bench
