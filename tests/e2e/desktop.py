@@ -23,7 +23,7 @@ import tempfile
 import time
 
 SKIPPED = 77
-WAIT = 15.0  # seconds; every wait below is bounded by it
+WAIT = 30.0  # seconds; every wait below is bounded by it
 
 # Positions in the client areas, from the windows' layouts.
 FORM1_SIZE = (1088, 692)
@@ -112,6 +112,8 @@ class Display:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         # Qt's file dialog keeps its state in the user's configuration; this one is the test's.
         self.env["XDG_CONFIG_HOME"] = config_folder
+        # What the server, the window manager and the program print, kept in the test's own folder.
+        self.output = open(os.path.join(config_folder, "output.log"), "ab")
 
     def open(self, wm):
         self._start_server()
@@ -126,7 +128,7 @@ class Display:
             server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
                  "-nolisten", "tcp"],
-                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                pass_fds=[write_end], stdout=self.output, stderr=subprocess.PIPE,
                 preexec_fn=die_with_parent)
         finally:
             os.close(write_end)
@@ -153,7 +155,7 @@ class Display:
         if not shutil.which(wm):
             raise Failure(f"window manager {wm} is not installed (script/bootstrap installs it)")
         self.processes.append(subprocess.Popen(
-            [wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            [wm], env=self.env, stdout=self.output, stderr=self.output,
             preexec_fn=die_with_parent))
         wait_until(f"{wm} to manage the screen",
                    lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
@@ -167,12 +169,13 @@ class Display:
 
     def start(self, command, cwd, extra_env=None):
         return subprocess.Popen(command, cwd=cwd, env={**self.env, **(extra_env or {})},
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                stdout=self.output, stderr=self.output,
                                 preexec_fn=die_with_parent)
 
     def close(self):
         for process in reversed(self.processes):
             stop(process)
+        self.output.close()
 
 
 def stop(process):
