@@ -3,14 +3,15 @@
 #include "standard_stream.h"
 #include "window_mode.h"
 
+#include <QLibrary>
+#include <QString>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <dlfcn.h>
 #endif
 
 namespace trasa {
@@ -47,16 +48,12 @@ ShowWindowsEntry loadEntry(std::string& error) {
         std::error_code missing;
         if (!std::filesystem::exists(file, missing))
             continue;
-#ifdef _WIN32
-        if (HMODULE library = LoadLibraryW(file.c_str()))
-            return reinterpret_cast<ShowWindowsEntry>(GetProcAddress(library, kShowWindowsEntry));
-        error = file.string() + ": " + std::to_string(GetLastError());
-#else
-        void* library = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
-        if (void* entry = library != nullptr ? dlsym(library, kShowWindowsEntry) : nullptr)
-            return reinterpret_cast<ShowWindowsEntry>(entry);
-        error = dlerror();
-#endif
+        // Never unloaded: Qt's objects of the windows outlive the call.
+        QLibrary library(QString::fromStdU16String(file.u16string()));
+        if (const auto entry =
+                reinterpret_cast<ShowWindowsEntry>(library.resolve(kShowWindowsEntry)))
+            return entry;
+        error = library.errorString().toStdString();
         return nullptr;
     }
     error = std::string(TRASA_WINDOWS_LIBRARY) + " nenalezena vedle programu ani v " +
