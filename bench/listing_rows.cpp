@@ -77,7 +77,7 @@ std::vector<Row> listingRows(const Settings& settings) {
         [&] {
             memo.clear();
             {
-                MemoLines listing(memo, kListingLinesPerBlock, kListingScroll);
+                MemoLines listing(memo, kListingLinesPerBlock, kListingScroll, kListingGlyphs);
                 for (const auto& line : lines)
                     listing.add(line);
             }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 using trasa::kMoveListScroll;
 using trasa::MemoLines;
@@ -78,6 +79,9 @@ private slots:
     void wordKeysStopAtEveryLineEnd();
     void tripleClickSelectsOneLine_data();
     void tripleClickSelectsOneLine();
+
+    void listingKeepsItsLooks_data();
+    void listingKeepsItsLooks();
 
 private:
     std::array<QPlainTextEdit*, 2> memos() const { return {memo_.get(), reference_.get()}; }
@@ -223,6 +227,64 @@ namespace {
 // Something a user does in a memo.
 using MemoAction = std::function<void(QPlainTextEdit*)>;
 
+} // namespace
+
+Q_DECLARE_METATYPE(MemoAction)
+
+void TestMoveList::listingKeepsItsLooks_data() {
+    QTest::addColumn<MemoAction>("action");
+
+    QTest::newRow("as filled") << MemoAction([](QPlainTextEdit*) {});
+    QTest::newRow("another font") << MemoAction(
+        [](QPlainTextEdit* memo) { memo->setFont(QFont(QStringLiteral("Sans"), 14)); });
+    QTest::newRow("another colour") << MemoAction([](QPlainTextEdit* memo) {
+        QPalette palette = memo->palette();
+        palette.setColor(QPalette::Text, Qt::red);
+        memo->setPalette(palette);
+    });
+    QTest::newRow("typed into a line") << MemoAction([](QPlainTextEdit* memo) {
+        QTest::keyClick(memo, Qt::Key_Up);
+        QTest::keyClicks(memo, QStringLiteral("ab "));
+    });
+    QTest::newRow("a selection") << MemoAction([](QPlainTextEdit* memo) {
+        QTest::keyClick(memo, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    });
+    QTest::newRow("scrolled sideways") << MemoAction([](QPlainTextEdit* memo) {
+        memo->horizontalScrollBar()->setValue(memo->horizontalScrollBar()->maximum() / 2);
+    });
+}
+
+// The listing keeps the glyphs its layout shaped; it must look as if it shaped them at every
+// paint, also after what changes the glyphs.
+void TestMoveList::listingKeepsItsLooks() {
+    QFETCH(MemoAction, action);
+
+    std::array<QPlainTextEdit, 2> memos;
+    for (const trasa::Glyphs glyphs : {trasa::Glyphs::Kept, trasa::Glyphs::Dropped}) {
+        QPlainTextEdit& memo = memos[glyphs == trasa::Glyphs::Kept ? 0 : 1];
+        memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo.setFont(QFont(QStringLiteral("Courier"), 10, QFont::Bold));
+        memo.resize(300, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        MemoLines listing(memo, trasa::kListingLinesPerBlock, trasa::kListingScroll, glyphs);
+        for (int line = 0; line < 30; ++line)
+            listing.add(std::to_string(line) + std::string(120, line % 2 == 0 ? 'X' : ':') + "Sx");
+    }
+    // The scroll bars appear as the events of the fill come in.
+    QCoreApplication::processEvents();
+    for (QPlainTextEdit& memo : memos) {
+        memo.viewport()->grab();
+        action(&memo);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(memos[0].toPlainText(), memos[1].toPlainText());
+    QCOMPARE(memos[0].viewport()->grab().toImage(), memos[1].viewport()->grab().toImage());
+}
+
+namespace {
+
 void keys(QPlainTextEdit* memo, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {}) {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(memo, key, modifiers);
@@ -281,8 +343,6 @@ QString copied(QPlainTextEdit* memo) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(MemoAction)
 
 class TestMoveListInWindow : public QObject, protected WindowTest {
     Q_OBJECT

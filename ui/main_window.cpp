@@ -87,7 +87,7 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
         // The memos take their lines when the run ends, so that they show them beside the
         // picture.
         const RunResult run = [this] {
-            MemoLines listing(*ui_->Memo1, kListingLinesPerBlock, kListingScroll);
+            MemoLines listing(*ui_->Memo1, kListingLinesPerBlock, kListingScroll, kListingGlyphs);
             MemoLines moves(*ui_->Memo2, kMoveLinesPerBlock, kMoveListScroll);
             const RunSinks sinks{
                 .listing = [&listing](std::string_view line) { listing.add(line); },

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -119,8 +120,9 @@ void setCursorInPlace(QPlainTextEdit& memo, const QTextCursor& cursor) {
 
 } // namespace
 
-MemoLines::MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll)
-    : memo_(memo), linesPerBlock_(linesPerBlock), scroll_(scroll), lineWidth_(lineWidthOf(memo)),
+MemoLines::MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll, Glyphs glyphs)
+    : memo_(memo), linesPerBlock_(linesPerBlock), scroll_(scroll), glyphs_(glyphs),
+      lineWidth_(lineWidthOf(memo)),
       characterWidth_(QFontMetricsF(memo.document()->defaultFont()).maxWidth()) {}
 
 MemoLines::~MemoLines() {
@@ -140,6 +142,8 @@ MemoLines::~MemoLines() {
     // counts with it.
     for (const int lines : blockLines_) {
         block.setLineCount(lines);
+        if (glyphs_ == Glyphs::Kept)
+            block.layout()->setCacheEnabled(true);
         block = block.next();
     }
     cursor.endEditBlock();

@@ -29,12 +29,20 @@ enum class ViewScroll { Painted, Held };
 inline constexpr ViewScroll kListingScroll = ViewScroll::Held;
 inline constexpr ViewScroll kMoveListScroll = ViewScroll::Painted;
 
+// Whether a block keeps its shaped glyphs after its layout. Qt drops them and shapes the text
+// again at every paint, which for the listing's long lines is as dear as the layout itself. The
+// listing's few blocks keep them; the move list's blocks, of which a user may scroll through
+// thousands, do not.
+enum class Glyphs { Dropped, Kept };
+inline constexpr Glyphs kListingGlyphs = Glyphs::Kept;
+
 // Collects the lines meant for a memo and appends them in one go when it goes out of scope, also
 // when a failure ends the run, as one step of the memo's undo. The listing (Memo1) takes a block
 // per line; the move list shares blocks.
 class MemoLines {
 public:
-    MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll);
+    MemoLines(QPlainTextEdit& memo, int linesPerBlock, ViewScroll scroll,
+              Glyphs glyphs = Glyphs::Dropped);
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
     ~MemoLines();
@@ -48,6 +56,7 @@ private:
     QPlainTextEdit& memo_;
     int linesPerBlock_;
     ViewScroll scroll_;
+    Glyphs glyphs_;
     // What a line of a shared block may take at most: the memo's width, and a width for each
     // character that no character of the font exceeds.
     qreal lineWidth_;
