@@ -26,13 +26,12 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
-// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+} // namespace
+
 std::string nameOf(const std::filesystem::path& file) {
     const std::u8string name = file.u8string();
     return std::string(name.begin(), name.end());
 }
-
-} // namespace
 
 int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     const std::filesystem::path* file = &files.map; // the file of the step in progress
@@ -69,7 +68,7 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
         return result.trace.goalReached ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
         err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
-        return 1;
+        return kRunFailed;
     }
 }
 

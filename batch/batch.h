@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 namespace trasa {
 
@@ -11,8 +12,12 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
-// The exit status of a run that wrote its files but made no goal step.
+// The exit status of a run that failed, and of one that wrote its files but made no goal step.
+inline constexpr int kRunFailed = 1;
 inline constexpr int kGoalNotReached = 3;
+
+// The name as given: on POSIX its very bytes, on Windows its UTF-8.
+std::string nameOf(const std::filesystem::path& file);
 
 // One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
 // `out`, traces the route into the move file, when asked saves the picture of a freshly started

@@ -1,6 +1,7 @@
 #include "many_maps.h"
 
 #include "batch.h"
+#include "overwrite_guard.h"
 #include "progress.h"
 
 #include <QThread>
@@ -22,14 +23,7 @@ namespace {
 // The path with links and dots resolved as far as it exists, to tell files apart.
 std::filesystem::path resolved(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path result = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::absolute(path, error) : result;
-}
-
-// The name as given: on POSIX its very bytes, on Windows its UTF-8.
-std::string nameOf(const std::filesystem::path& file) {
-    const std::u8string name = file.u8string();
-    return std::string(name.begin(), name.end());
+    return resolvedPath(path, error);
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& name, const char* suffix) {
@@ -44,9 +38,11 @@ BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
             job.pictures ? job.outDir / withSuffix(name, ".png") : std::filesystem::path()};
 }
 
-// 1 (a run failed) is worse than 3, which is worse than 0.
+// A failed run is worse than one that missed its goal, which is worse than one that reached it.
 int worse(int a, int b) {
-    const auto rank = [](int status) { return status == 1 ? 2 : status == 3 ? 1 : 0; };
+    const auto rank = [](int status) {
+        return status == kRunFailed ? 2 : status == kGoalNotReached ? 1 : 0;
+    };
     return rank(b) > rank(a) ? b : a;
 }
 
@@ -63,12 +59,15 @@ public:
     explicit Results(std::size_t count) : results_(count) {}
 
     void put(std::size_t index, Printed printed) {
+        bool all = false;
         {
             const std::lock_guard lock(mutex_);
             results_[index] = std::move(printed);
-            ++done_;
+            all = static_cast<std::size_t>(++done_) == results_.size();
         }
-        changed_.notify_one();
+        // Otherwise the reader looks again a tenth of a second after it last looked.
+        if (all)
+            changed_.notify_one();
     }
 
     // Waits a tenth of a second, or until all are there; takes the results from `next` on that

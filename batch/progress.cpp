@@ -7,8 +7,6 @@ namespace trasa {
 
 namespace {
 
-constexpr auto kInterval = std::chrono::milliseconds(100);
-
 std::string timeLeft(double seconds) {
     const long whole = std::lround(std::ceil(seconds));
     if (whole < 60)
@@ -21,17 +19,13 @@ std::string timeLeft(double seconds) {
 ProgressLine::ProgressLine(std::ostream& err, int all) : err_(err), all_(all) {}
 
 void ProgressLine::show(int done) {
-    const Clock::time_point now = Clock::now();
-    if (visible_ && now - shown_ < kInterval)
-        return;
     std::string line = "Hotovo " + std::to_string(done) + " z " + std::to_string(all_) + " map";
     if (done > 0 && done < all_) {
-        const std::chrono::duration<double> elapsed = now - start_;
+        const std::chrono::duration<double> elapsed = Clock::now() - start_;
         line += ", zbývá asi " + timeLeft(elapsed.count() / done * (all_ - done));
     }
     // Carriage return and erase to the end of the line: the line is drawn over itself.
     err_ << "\r" << line << "\x1b[K" << std::flush;
-    shown_ = now;
     visible_ = true;
 }
 

@@ -13,7 +13,7 @@ public:
 
     ProgressLine(std::ostream& err, int all);
 
-    // Redraws the line, unless it was drawn less than a tenth of a second ago.
+    // Redraws the line; the caller draws it at most ten times a second.
     void show(int done);
     // Takes the line away, so that other text starts at the line's beginning.
     void clear();
@@ -22,7 +22,6 @@ private:
     std::ostream& err_;
     int all_;
     Clock::time_point start_ = Clock::now();
-    Clock::time_point shown_{};
     bool visible_ = false;
 };
 

@@ -5,6 +5,11 @@
 
 namespace trasa {
 
+std::filesystem::path resolvedPath(const std::filesystem::path& path, std::error_code& error) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+}
+
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
     const bool aExists = std::filesystem::exists(a, error);
@@ -13,16 +18,10 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
         return std::filesystem::equivalent(a, b, error) && !error;
     if (aExists || bExists)
         return false;
-    // Made absolute first: the folders on the path that exist are resolved, and "." and ".."
-    // dropped from the rest, however the path starts.
-    const auto resolved = [&error](const std::filesystem::path& path) {
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
-    };
-    const std::filesystem::path aResolved = resolved(a);
+    const std::filesystem::path aResolved = resolvedPath(a, error);
     if (error)
         return false;
-    const std::filesystem::path bResolved = resolved(b);
+    const std::filesystem::path bResolved = resolvedPath(b, error);
     return !error && aResolved == bResolved;
 }
 

@@ -33,6 +33,11 @@ constexpr std::array<CellColour, 256> colourTable() {
 
 constexpr std::array<CellColour, 256> kColours = colourTable();
 
+// The side of one cell in pixels, the remainder of the picture left over.
+int cellSize(int width) {
+    return kPictureSize / width;
+}
+
 } // namespace
 
 void paintMap(const Grid& grid, int width, Canvas& canvas) {
@@ -42,7 +47,7 @@ void paintMap(const Grid& grid, int width, Canvas& canvas) {
     if (width == 0) {
         return;
     }
-    const int size = kPictureSize / width;
+    const int size = cellSize(width);
     const auto colourAt = [&grid](int t, int r) -> const CellColour& {
         return kColours[static_cast<unsigned char>(grid.at({t, r}))];
     };
@@ -69,7 +74,7 @@ void paintMap(const Grid& grid, int width, Canvas& canvas) {
 std::optional<Position> cellAt(int width, QPoint pixel) {
     if (width == 0 || pixel.x() < 0 || pixel.y() < 0)
         return std::nullopt;
-    const int size = kPictureSize / width;
+    const int size = cellSize(width);
     const Position cell{pixel.x() / size + 1, pixel.y() / size + 1};
     if (cell.x > width || cell.y > width)
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "controls.h"
+#include "file_names.h"
 #include "image_view.h"
 #include "main_window.h"
 #include "many_maps.h"
@@ -45,16 +46,13 @@ using trasa::MainWindow;
 using trasa::outputName;
 using trasa::PictureWindow;
 using trasa::runBatch;
+using trasa::toPath;
 using trasa::usageText;
 
 namespace {
 
 QDir examplesDir() {
     return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
-}
-
-std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
 }
 
 QByteArray readFile(const QString& path) {

@@ -576,8 +576,7 @@ void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
     for (int x = 1; x <= 7; ++x)
         grid.set({x, 1}, 'X');
     grid.set({3, 2}, 'Q');
-    paintMap(grid, 7, image->canvas());
-    image->setPaintedCells(grid, 7);
+    image->paint(grid, 7);
     showAndWait(form);
     const QString goalEntry = QStringLiteral("Řádek 2, sloupec 3: „Q“ – Místo vstupu do cíle");
     hover(image, QPoint(200, 100));

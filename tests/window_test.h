@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "file_names.h"
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
@@ -48,9 +49,7 @@ inline void type(QPlainTextEdit* memo, const QString& text) {
     }
 }
 
-inline std::filesystem::path toPath(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
-}
+using trasa::toPath;
 
 // The two windows as start-up makes them, over a temporary folder for the files of one test.
 class WindowTest {

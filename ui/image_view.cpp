@@ -1,5 +1,7 @@
 #include "image_view.h"
 
+#include "painting.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 
@@ -18,8 +20,10 @@ QImage ImageView::picture() const {
     return canvas_ ? canvas_->image() : QImage();
 }
 
-void ImageView::setPaintedCells(const Grid& grid, int width) {
+void ImageView::paint(const Grid& grid, int width) {
+    paintMap(grid, width, canvas());
     painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width});
+    update();
 }
 
 bool ImageView::event(QEvent* event) {

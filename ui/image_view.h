@@ -23,9 +23,9 @@ public:
     // The picture shown; a null image before the first painting.
     QImage picture() const;
 
-    // The grid as the picture now shows it, kept for the tooltips whatever happens to the grid
-    // later.
-    void setPaintedCells(const Grid& grid, int width);
+    // Paints the grid's width x width cells onto the canvas and shows them; the grid as painted
+    // is kept for the tooltips, whatever happens to the grid later.
+    void paint(const Grid& grid, int width);
     // None before the first painting.
     std::shared_ptr<const PaintedCells> paintedCells() const { return painted_; }
 

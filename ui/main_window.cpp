@@ -5,7 +5,6 @@
 #include "file_names.h"
 #include "image_view.h"
 #include "move_list.h"
-#include "painting.h"
 #include "picture_window.h"
 #include "return_key.h"
 #include "route_report.h"
@@ -139,10 +138,7 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
 }
 
 void MainWindow::nakresliMapu(int W) {
-    ImageView& image = Form2->picture();
-    paintMap(mapa, W, image.canvas());
-    image.setPaintedCells(mapa, W);
-    image.update();
+    Form2->picture().paint(mapa, W);
 }
 
 } // namespace trasa

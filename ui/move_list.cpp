@@ -163,7 +163,8 @@ MemoLines::~MemoLines() {
 }
 
 void MemoLines::add(std::string_view line) {
-    const bool shares = staysOnOneLine(line);
+    // With a block per line nothing is shared, so the line's width need not be weighed.
+    const bool shares = linesPerBlock_ > 1 && staysOnOneLine(line);
     if (shares && lastSharesBlock_ && blockLines_.back() < linesPerBlock_) {
         text_ += QChar(QChar::LineSeparator);
         ++blockLines_.back();
