@@ -352,10 +352,8 @@ void TestPictureWindow::menuNeedsAPicture() {
     showAndWait(form);
     QVERIFY(!saveEntry(form)->isEnabled());
     QVERIFY(!zoomEntry(form)->isEnabled());
-    bool opened = false;
-    withModal([&form] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); },
-              [&opened](QWidget* modal) { opened = modal != nullptr; });
-    QVERIFY(!opened);
+    QVERIFY(!runWithModal([&form] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); },
+                          [](QWidget*) {}));
 
     form.hide();
     paintChequered(form);
