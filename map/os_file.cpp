@@ -140,8 +140,10 @@ std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
     struct _stat64 info {};
     if (_wstat64(path.c_str(), &info) == 0)
         return statusFrom(info);
-    // A device such as NUL has no entry to look at; opening it tells what it is.
+    // A device such as NUL has no entry to look at; opening it tells what it is. A failure is
+    // still the looking's, with its codes.
     const int error = errno;
+    const unsigned long systemError = _doserrno;
     const int fd = systemOpen(path, _O_WRONLY, _SH_DENYNO);
     std::optional<Status> status;
     if (fd >= 0) {
@@ -149,6 +151,7 @@ std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
         _close(fd);
     }
     errno = error;
+    _doserrno = systemError;
     return status;
 }
 // A file that may be written has no permission bits to keep here.

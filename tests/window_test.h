@@ -81,6 +81,7 @@ inline void WindowTest::openWindows() {
 }
 
 inline void WindowTest::closeWindows() {
+    trasa::Form2 = nullptr;
     picture_.reset();
     form_.reset();
     dir_.reset();
