@@ -1,9 +1,12 @@
 #include "font_chooser.h"
 
+#include "return_key.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
@@ -96,6 +99,16 @@ void FontChooser::setCurrentFont(const QFont& font) {
     listFamiliesOnce();
     settingFont_ = false;
     last_ = currentFont();
+}
+
+void FontChooser::keyPressEvent(QKeyEvent* event) {
+    // Qt's chooser takes the keys its fields leave for itself, so that they would reach no
+    // button of a dialog around it.
+    if (isReturnPress(*event)) {
+        accept();
+        return;
+    }
+    QFontDialog::keyPressEvent(event);
 }
 
 void FontChooser::setSampleColour(const QColor& colour) {

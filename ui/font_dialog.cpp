@@ -1,7 +1,6 @@
 #include "font_dialog.h"
 
 #include "font_chooser.h"
-#include "return_key.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -68,28 +67,6 @@ QComboBox* colourChoice(QWidget* parent, int selected) {
     return combo;
 }
 
-// Qt's font chooser takes Return and Enter for itself, so that they would reach no button of the
-// dialog around it; they press that dialog's default button instead.
-class ReturnConfirms : public QObject {
-    Q_OBJECT
-
-public:
-    ReturnConfirms(QObject& chooser, QPushButton& button) : QObject(&chooser), button_(button) {
-        chooser.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (!isReturnPress(*event))
-            return false;
-        button_.click();
-        return true;
-    }
-
-private:
-    QPushButton& button_;
-};
-
 } // namespace
 
 FontDialog::FontDialog() : font_(QStringLiteral("MS Sans Serif"), 8) {}
@@ -117,9 +94,7 @@ bool FontDialog::run(QWidget* parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
     // Return and Enter confirm the dialog from any of its fields.
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setDefault(true);
-    new ReturnConfirms(*fonts, *ok);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
 
@@ -139,5 +114,3 @@ bool FontDialog::run(QWidget* parent) {
 }
 
 } // namespace trasa
-
-#include "font_dialog.moc"
