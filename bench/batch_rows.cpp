@@ -9,7 +9,6 @@
 #include "png_encoding.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -29,39 +28,29 @@ QString qPath(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-// Milliseconds from starting the program to its end; nothing when it fails. Status 3 is a run
-// that did its work and found its route ending short of a goal, as on the lattice of forks.
-std::optional<double> millisecondsToEnd(const QString& program, const QStringList& arguments) {
+// Runs the program to its end; false when it fails. Status 3 is a run that did its work and found
+// its route ending short of a goal, as on the lattice of forks.
+bool ranToEnd(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        (process.exitCode() != 0 && process.exitCode() != 3))
-        return std::nullopt;
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+           (process.exitCode() == 0 || process.exitCode() == 3);
 }
 
 // Medians of two programs started in turn; nothing when one of them fails.
 std::optional<PairedTimes> pairedStarts(int runs, const QString& first,
                                         const QStringList& firstArguments, const QString& second,
                                         const QStringList& secondArguments) {
-    std::vector<double> firstTimes;
-    std::vector<double> secondTimes;
-    for (int i = -1; i < runs; ++i) {
-        const auto a = millisecondsToEnd(first, firstArguments);
-        const auto b = millisecondsToEnd(second, secondArguments);
-        if (!a || !b)
-            return std::nullopt;
-        // The first pair fills the disk cache.
-        if (i >= 0) {
-            firstTimes.push_back(*a);
-            secondTimes.push_back(*b);
-        }
-    }
-    return PairedTimes{median(firstTimes), median(secondTimes)};
+    bool failed = false;
+    const auto start = [&failed](const QString& program, const QStringList& arguments) {
+        return
+            [&failed, &program, &arguments] { failed = !ranToEnd(program, arguments) || failed; };
+    };
+    const PairedTimes times =
+        pairedMedians(runs, start(first, firstArguments), start(second, secondArguments));
+    return failed ? std::nullopt : std::optional(times);
 }
 
 Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& times,
