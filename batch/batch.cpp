@@ -67,7 +67,7 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
         out << routeReport(result) << std::endl;
         return result.trace.goalReached ? 0 : kGoalNotReached;
     } catch (const std::exception& error) {
-        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
+        err << "trasa: " << nameOf(*file) << ": " << errorText(error) << std::endl;
         return kRunFailed;
     }
 }
