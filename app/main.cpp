@@ -126,7 +126,7 @@ int writeText(int argc, char* argv[], const CommandLine& line) {
         return 2;
     }
     if (const std::string failure = out.failure(); !failure.empty()) {
-        err.stream() << "trasa: standardní výstup: " << failure << std::endl;
+        err.stream() << "trasa: " << failure << std::endl;
         return 1;
     }
     return status;

@@ -1,6 +1,8 @@
 #include "many_maps.h"
 
 #include "batch.h"
+#include "io_error.h"
+#include "os_file.h"
 #include "overwrite_guard.h"
 #include "progress.h"
 
@@ -11,9 +13,11 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace trasa {
@@ -46,11 +50,29 @@ int worse(int a, int b) {
     return rank(b) > rank(a) ? b : a;
 }
 
+constexpr std::chrono::milliseconds kPrintInterval(100);
+
+// The files a worker has open at once (a map, or an output and the randomness for its temporary
+// name), and those the program keeps open beside the workers (standard streams, Qt's own, the
+// libraries' and a margin).
+constexpr int kFilesPerWorker = 2;
+constexpr int kFilesKept = 16;
+
+int workerCount(const ManyMaps& job) {
+    int workers = job.jobs > 0 ? job.jobs : QThread::idealThreadCount();
+    workers = std::min({workers, kMaxJobs, static_cast<int>(job.maps.size())});
+    // Beyond the limit, maps would fail with "Too many open files".
+    if (const std::optional<int> files = openFileLimit())
+        workers = std::min(workers, std::max(1, (*files - kFilesKept) / kFilesPerWorker));
+    return workers;
+}
+
 // What a one-map run printed.
 struct Printed {
     int status = 0;
     std::string out;
     std::string err;
+    bool outOfMemory = false; // not even the run's message found memory
 };
 
 // The runs' output, filled in by the workers in any order and read in the given order.
@@ -70,12 +92,14 @@ public:
             changed_.notify_one();
     }
 
-    // Waits a tenth of a second, or until all are there; takes the results from `next` on that
-    // are there. So the output comes at most ten times a second.
-    std::vector<Printed> takeReady(std::size_t next, int& done) {
+    // Waits a tenth of a second, or until all are there, when `wait`; takes the results from
+    // `next` on that are there. So the output comes at most ten times a second.
+    std::vector<Printed> takeReady(std::size_t next, int& done, bool wait) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(100),
-                          [this] { return static_cast<std::size_t>(done_) == results_.size(); });
+        if (wait)
+            changed_.wait_for(lock, kPrintInterval, [this] {
+                return static_cast<std::size_t>(done_) == results_.size();
+            });
         std::vector<Printed> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
@@ -136,37 +160,71 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     const std::size_t count = job.maps.size();
     Results results(count);
     std::atomic<std::size_t> next{0};
-    const int workers =
-        std::min(job.jobs > 0 ? job.jobs : QThread::idealThreadCount(), static_cast<int>(count));
+    const auto runMap = [&](std::size_t index) {
+        Printed printed;
+        try {
+            std::ostringstream runOut;
+            std::ostringstream runErr;
+            printed.status = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
+            printed.out = runOut.str();
+            printed.err = runErr.str();
+        } catch (const std::bad_alloc&) {
+            // Only what takes no memory: the printing says it.
+            printed = {kRunFailed, {}, {}, true};
+        }
+        results.put(index, std::move(printed));
+    };
+    const int workers = workerCount(job);
     std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i) {
-        threads.emplace_back([&] {
-            for (std::size_t index = next++; index < count; index = next++) {
-                std::ostringstream runOut;
-                std::ostringstream runErr;
-                const int runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
-                results.put(index, {runStatus, runOut.str(), runErr.str()});
-            }
-        });
+        try {
+            threads.emplace_back([&] {
+                for (std::size_t index = next++; index < count; index = next++)
+                    runMap(index);
+            });
+        } catch (const std::system_error&) {
+            // The system gives no more threads: those that started do the rest.
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
     }
 
     ProgressLine progress(err, static_cast<int>(count));
     int status = 0;
-    for (std::size_t printed = 0; printed < count;) {
-        int done = 0;
-        const std::vector<Printed> ready = results.takeReady(printed, done);
-        if (!ready.empty() && showProgress)
-            progress.clear();
-        for (const Printed& result : ready) {
-            const std::filesystem::path& map = job.maps[printed++];
-            if (!result.out.empty())
-                out << reportLine(map, result.out);
-            err << result.err;
-            status = worse(status, result.status);
+    try {
+        for (std::size_t printed = 0; printed < count;) {
+            if (threads.empty()) {
+                // No worker could start: this thread runs the maps, a tenth of a second at a time.
+                const auto until = std::chrono::steady_clock::now() + kPrintInterval;
+                for (std::size_t index = next++; index < count; index = next++) {
+                    runMap(index);
+                    if (std::chrono::steady_clock::now() >= until)
+                        break;
+                }
+            }
+            int done = 0;
+            const std::vector<Printed> ready = results.takeReady(printed, done, !threads.empty());
+            if (!ready.empty() && showProgress)
+                progress.clear();
+            for (const Printed& result : ready) {
+                const std::filesystem::path& map = job.maps[printed++];
+                if (!result.out.empty())
+                    out << reportLine(map, result.out);
+                err << result.err;
+                if (result.outOfMemory)
+                    err << "trasa: " << nameOf(map) << ": " << errorText(std::bad_alloc()) << '\n';
+                status = worse(status, result.status);
+            }
+            out.flush();
+            if (showProgress)
+                progress.show(done);
         }
-        out.flush();
-        if (showProgress)
-            progress.show(done);
+    } catch (const std::bad_alloc& error) {
+        // The workers finish their maps before the threads are gone.
+        err << "trasa: " << errorText(error) << std::endl;
+        return kRunFailed;
     }
     if (showProgress)
         progress.clear();

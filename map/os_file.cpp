@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <share.h>
 #include <string_view>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -488,6 +490,37 @@ bool standardErrorIsTerminal() {
     return _isatty(2) != 0;
 #else
     return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+std::optional<int> openFileLimit() {
+#ifdef _WIN32
+    // The C runtime's handles run to thousands; the system's own have no limit of this kind.
+    return std::nullopt;
+#else
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > static_cast<rlim_t>(INT_MAX))
+        return std::nullopt;
+    return static_cast<int>(limit.rlim_cur);
+#endif
+}
+
+bool holdIfClosed([[maybe_unused]] StandardChannel channel) {
+#ifdef _WIN32
+    // A program of the GUI subsystem often has no standard streams at all; its writes go nowhere.
+    return false;
+#else
+    const int number = channel == StandardChannel::Output ? STDOUT_FILENO : STDERR_FILENO;
+    if (fcntl(number, F_GETFD) != -1 || errno != EBADF)
+        return false;
+    // Open for reading only: every write to it fails.
+    const int placeholder = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (placeholder >= 0 && placeholder != number) {
+        ::dup2(placeholder, number);
+        ::close(placeholder);
+    }
+    return true;
 #endif
 }
 

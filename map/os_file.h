@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace trasa {
@@ -68,5 +69,16 @@ void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Whether the program's standard error is shown on a terminal, where a line may be redrawn.
 bool standardErrorIsTerminal();
+
+// How many files the program may have open at once; none where the system sets no such limit for
+// it.
+std::optional<int> openFileLimit();
+
+enum class StandardChannel { Output, Error };
+
+// Whether the standard output or error was closed when the program started. A closed one is taken
+// by a placeholder that refuses every write, so that no file opened later gets its number and the
+// program's text.
+bool holdIfClosed(StandardChannel channel);
 
 } // namespace trasa
