@@ -1,6 +1,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "display_check.h"
+#include "io_error.h"
 #include "many_maps.h"
 #include "os_file.h"
 #include "standard_stream.h"
@@ -10,6 +11,7 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,5 +152,12 @@ int run(int argc, char* argv[]) {
 } // namespace trasa
 
 int main(int argc, char* argv[]) {
-    return trasa::run(argc, argv);
+    try {
+        return trasa::run(argc, argv);
+    } catch (const std::bad_alloc& error) {
+        // The runs report their own; this is the command line's or Qt's start.
+        trasa::StandardStream err(trasa::StandardStream::Channel::Error);
+        err.stream() << "trasa: " << trasa::errorText(error) << std::endl;
+        return 1;
+    }
 }

@@ -58,15 +58,6 @@ constexpr std::chrono::milliseconds kPrintInterval(100);
 constexpr int kFilesPerWorker = 2;
 constexpr int kFilesKept = 16;
 
-int workerCount(const ManyMaps& job) {
-    int workers = job.jobs > 0 ? job.jobs : QThread::idealThreadCount();
-    workers = std::min({workers, kMaxJobs, static_cast<int>(job.maps.size())});
-    // Beyond the limit, maps would fail with "Too many open files".
-    if (const std::optional<int> files = openFileLimit())
-        workers = std::min(workers, std::max(1, (*files - kFilesKept) / kFilesPerWorker));
-    return workers;
-}
-
 // What a one-map run printed.
 struct Printed {
     int status = 0;
@@ -156,6 +147,15 @@ std::string manyMapsConflict(const ManyMaps& job) {
     return {};
 }
 
+int manyMapsWorkers(const ManyMaps& job) {
+    int workers = job.jobs > 0 ? job.jobs : QThread::idealThreadCount();
+    workers = std::min({workers, kMaxJobs, static_cast<int>(job.maps.size())});
+    // Beyond the limit, maps would fail with "Too many open files".
+    if (const std::optional<int> files = openFileLimit())
+        workers = std::min(workers, std::max(1, (*files - kFilesKept) / kFilesPerWorker));
+    return workers;
+}
+
 int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::size_t count = job.maps.size();
     Results results(count);
@@ -174,7 +174,7 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
         }
         results.put(index, std::move(printed));
     };
-    const int workers = workerCount(job);
+    const int workers = manyMapsWorkers(job);
     std::vector<std::jthread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i) {

@@ -25,10 +25,13 @@ std::filesystem::path outputName(const std::filesystem::path& map);
 // the same files, or a map's outputs would replace one of the maps. Empty when they can.
 std::string manyMapsConflict(const ManyMaps& job);
 
-// Runs every map as a one-map batch run into the output folder, on several workers: as many as
-// asked for, but no more than there are maps, than kMaxJobs and than the open-file limit leaves
-// room for. Where a worker cannot start, the others do its share; where none can, this thread runs
-// the maps. `out` gets each map's report line, after the map's name, in the given order; `err`
+// The workers to start: as many as asked for (one per core when not), but no more than there are
+// maps, than kMaxJobs and than the open-file limit leaves room for; at least one for any map.
+int manyMapsWorkers(const ManyMaps& job);
+
+// Runs every map as a one-map batch run into the output folder, on manyMapsWorkers() workers.
+// Where a worker cannot start, the others do its share; where none can, this thread runs the
+// maps. `out` gets each map's report line, after the map's name, in the given order; `err`
 // what the runs report there and, when `showProgress`, a progress line redrawn in place. Returns
 // the worst of the runs' exit statuses.
 int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress);
