@@ -4,7 +4,7 @@
 #include "display_check.h"
 #include "many_maps.h"
 #include "standard_stream.h"
-#include "window_library.h"
+#include "window_mode.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -68,7 +68,7 @@ int showWindows(const char* programName, const CommandLine& line) {
     argv.push_back(nullptr);
     int argc = static_cast<int>(arguments.size());
 
-    return runWindowLibrary(argc, argv.data(), line);
+    return runWindows(argc, argv.data(), line);
 }
 
 // The modes that only write text. A failed write to standard output fails the run, after it has

@@ -17,11 +17,7 @@ namespace trasa {
 MainWindow* Form1 = nullptr;
 PictureWindow* Form2 = nullptr;
 
-} // namespace trasa
-
 namespace {
-
-using namespace trasa;
 
 // Qt ends the program when no platform plugin starts: say why, in the program's words, instead of
 // letting it abort.
@@ -39,9 +35,9 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const CommandLine* line) {
+int runWindows(int& argc, char** argv, const CommandLine& line) {
     qInstallMessageHandler(reportMissingDisplay);
-    Application application(*argc, argv);
+    Application application(argc, argv);
     qInstallMessageHandler(nullptr);
 
     const auto mainWindow = std::make_unique<MainWindow>();
@@ -53,9 +49,11 @@ extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const Comm
         const std::filesystem::path whole = std::filesystem::absolute(file, error);
         return file.empty() || error ? file : whole;
     };
-    Form1->confirmFiles(absolute(line->map), absolute(line->moves));
+    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
     // Without a window manager nothing else gives the new window the keyboard.
     Form1->activateWindow();
     return application.exec();
 }
+
+} // namespace trasa
