@@ -1,5 +1,6 @@
 #include "window_library.h"
 
+#include "exit_status.h"
 #include "standard_stream.h"
 #include "window_mode.h"
 
@@ -69,7 +70,7 @@ int runWindowLibrary(int& argc, char** argv, const CommandLine& line) {
     if (entry == nullptr) {
         StandardStream err(StandardStream::Channel::Error);
         err.stream() << "trasa: Okna nelze otevřít: " << error << std::endl;
-        return 1;
+        return static_cast<int>(ExitStatus::Failure);
     }
     // The library stays loaded to the end of the program: Qt's objects of the windows outlive
     // the call.
