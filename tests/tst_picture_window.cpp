@@ -254,9 +254,12 @@ void TestPictureWindow::cellTableEverywhere_data() {
     QTest::addColumn<char>("code");
     QTest::addColumn<QColor>("colour"); // invalid: none of its own
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("place"); // in the legend from the top; -1: not in it
+    int place = 0;
     for (const trasa::CellCode& cell : trasa::kCellCodes) {
         QTest::addRow("%c", cell.byte)
-            << cell.byte << qColour(cell.colour) << QString::fromUtf8(cell.text);
+            << cell.byte << qColour(cell.colour) << QString::fromUtf8(cell.text)
+            << (cell.colour ? place++ : -1);
     }
 }
 
@@ -264,6 +267,7 @@ void TestPictureWindow::cellTableEverywhere() {
     QFETCH(char, code);
     QFETCH(QColor, colour);
     QFETCH(QString, text);
+    QFETCH(int, place);
 
     // Painted after a cell of another colour: its own colour, or the one before it.
     const auto other = std::find_if(trasa::kCellCodes.begin(), trasa::kCellCodes.end(),
@@ -279,27 +283,27 @@ void TestPictureWindow::cellTableEverywhere() {
     QCOMPARE(canvas.image().pixelColor(450, 150),
              colour.isValid() ? colour : qColour(other->colour));
 
-    // In the legend when it has a colour: its text beside a circle of that colour.
+    // In the legend, in the table's order, when it has a colour: a circle of that colour with
+    // its text beside it.
     PictureWindow form;
     const QList<QLabel*> labels = form.findChildren<QLabel*>();
     const auto labelled = std::find_if(labels.begin(), labels.end(), [&text](const QLabel* label) {
         return label->text() == text;
     });
-    const QList<trasa::Circle*> circles = form.findChildren<trasa::Circle*>();
+    QList<trasa::Circle*> circles = form.findChildren<trasa::Circle*>();
+    std::sort(circles.begin(), circles.end(),
+              [](const trasa::Circle* a, const trasa::Circle* b) { return a->y() < b->y(); });
     const auto coloured = std::count_if(trasa::kCellCodes.begin(), trasa::kCellCodes.end(),
                                         [](const trasa::CellCode& cell) { return cell.colour; });
     QCOMPARE(circles.size(), coloured);
-    if (!colour.isValid()) {
+    if (place < 0) {
         QVERIFY(labelled == labels.end());
     } else {
         QVERIFY(labelled != labels.end());
+        const QRect circle = circles[place]->geometry();
         const int middle = (*labelled)->geometry().center().y();
-        const auto beside =
-            std::find_if(circles.begin(), circles.end(), [middle](const trasa::Circle* circle) {
-                return circle->geometry().top() <= middle && middle <= circle->geometry().bottom();
-            });
-        QVERIFY(beside != circles.end());
-        QCOMPARE(form.grab((*beside)->geometry()).toImage().pixelColor(32, 32), colour);
+        QVERIFY(circle.top() <= middle && middle <= circle.bottom());
+        QCOMPARE(form.grab(circle).toImage().pixelColor(32, 32), colour);
     }
 
     PaintedCells painted{{}, 1};
