@@ -206,7 +206,8 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
     constexpr int kNameAttempts = 16;
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path temporary = target.parent_path() / temporaryName();
-        const int fd = systemCreateNew(temporary);
+        // Until it has the old file's mode, nobody else may read what replaces that file.
+        const int fd = systemCreateNew(temporary, old.has_value());
         if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
             continue;
         OsFile created(opened(fd, temporary));
@@ -237,9 +238,15 @@ void OutputFile::discard() noexcept {
 }
 
 void OutputFile::commit() {
-    file_.close();
-    if (temporary_.empty())
+    if (temporary_.empty()) {
+        file_.close();
         return;
+    }
+    // The content is on the disk before the name is given to it: a power cut leaves the old file
+    // or the new one, never an empty one.
+    if (systemSync(file_.handle_) != 0)
+        raiseFailure();
+    file_.close();
     if (systemReplace(temporary_, target_) != 0)
         raiseFailure(target_);
     temporary_.clear();
