@@ -10,8 +10,6 @@
 
 namespace trasa {
 
-PictureWindow* Form2 = nullptr;
-
 namespace {
 
 // Each circle of the legend and the label beside it take their colour and text from the cell
