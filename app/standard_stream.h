@@ -1,6 +1,6 @@
 #pragma once
 
-#include "os_file.h"
+#include "console.h"
 
 #include <ostream>
 #include <streambuf>

@@ -43,9 +43,9 @@ BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
 }
 
 // A failed run is worse than one that missed its goal, which is worse than one that reached it.
-int worse(int a, int b) {
-    const auto rank = [](int status) {
-        return status == kRunFailed ? 2 : status == kGoalNotReached ? 1 : 0;
+ExitStatus worse(ExitStatus a, ExitStatus b) {
+    const auto rank = [](ExitStatus status) {
+        return status == ExitStatus::Failure ? 2 : status == ExitStatus::GoalNotReached ? 1 : 0;
     };
     return rank(b) > rank(a) ? b : a;
 }
@@ -60,7 +60,7 @@ constexpr int kFilesKept = 16;
 
 // What a one-map run printed.
 struct Printed {
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     std::string out;
     std::string err;
     bool outOfMemory = false; // not even the run's message found memory
@@ -156,7 +156,8 @@ int manyMapsWorkers(const ManyMaps& job) {
     return workers;
 }
 
-int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
+ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
+                       bool showProgress) {
     const std::size_t count = job.maps.size();
     Results results(count);
     std::atomic<std::size_t> next{0};
@@ -170,7 +171,7 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
             printed.err = runErr.str();
         } catch (const std::bad_alloc&) {
             // Only what takes no memory: the printing says it.
-            printed = {kRunFailed, {}, {}, true};
+            printed = {ExitStatus::Failure, {}, {}, true};
         }
         results.put(index, std::move(printed));
     };
@@ -192,7 +193,7 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     }
 
     ProgressLine progress(err, static_cast<int>(count));
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     try {
         for (std::size_t printed = 0; printed < count;) {
             if (threads.empty()) {
@@ -224,7 +225,7 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     } catch (const std::bad_alloc& error) {
         // The workers finish their maps before the threads are gone.
         err << "trasa: " << errorText(error) << std::endl;
-        return kRunFailed;
+        return ExitStatus::Failure;
     }
     if (showProgress)
         progress.clear();
