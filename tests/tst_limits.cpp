@@ -67,6 +67,11 @@ Run runLimited(const QString& folder, const QString& limit, const QStringList& a
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    // The leak check at the end stops the program's threads from a thread of its own.
+    if (kSanitized && limit.contains(QStringLiteral("ulimit -u")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
     QStringList shell{QStringLiteral("-c"), limit + QStringLiteral("; exec \"$0\" \"$@\""),
