@@ -281,9 +281,12 @@ bool isCodeColour(QRgb pixel) {
 
 // Paints the grid as the picture shows it and encodes it: each cell of a code with a colour of its
 // own has it, every other one a colour some code has or the first pen's black, the rest of the
-// picture the background; the PNG decodes to the very pixels.
-void checkPicture(const Grid& grid, int width) {
-    trasa::Canvas canvas(QSize(trasa::kPictureSize, trasa::kPictureSize));
+// picture the background; when `decode`, the PNG decodes to the very pixels (decoding costs more
+// than all the rest).
+void checkPicture(const Grid& grid, int width, bool decode) {
+    // Kept across inputs, which saves a new bitmap's pages each time: the painting covers all of
+    // it before anything else.
+    static trasa::Canvas canvas(QSize(trasa::kPictureSize, trasa::kPictureSize));
     trasa::paintMap(grid, width, canvas);
     const QImage& image = canvas.image();
     const QRgb background = *ownColour(code::NoRoad);
@@ -305,9 +308,10 @@ void checkPicture(const Grid& grid, int width) {
         check((image.pixel(trasa::kPictureSize - 1, trasa::kPictureSize - 1) | 0xff000000u) ==
                   background,
               "beyond the cells the background");
-    const QImage decoded =
-        QImage::fromData(trasa::encodePng(image), "PNG").convertToFormat(QImage::Format_RGB32);
-    check(decoded == image, "the PNG decodes to the picture's pixels");
+    const QByteArray png = trasa::encodePng(image);
+    if (decode)
+        check(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32) == image,
+              "the PNG decodes to the picture's pixels");
 }
 
 bool hasTemporaryFiles(const std::filesystem::path& folder) {
@@ -382,10 +386,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fresh = std::make_unique<Grid>();
     if (const auto info =
             runOnce(*fresh, bytes, workspace.mapPath(), workspace.movePath(), &operations))
-        checkPicture(*fresh, info->width);
+        checkPicture(*fresh, info->width, false);
     if (const auto info =
             runOnce(*leftover, bytes, workspace.mapPath(), workspace.movePath(), nullptr))
-        checkPicture(*leftover, info->width);
+        checkPicture(*leftover, info->width, true);
     // Which operation fails follows from the bytes, so that the fuzzer can steer it.
     if (operations.count() > 0)
         checkFailure(workspace.mapPath(), workspace.movePath(),
