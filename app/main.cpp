@@ -1,8 +1,8 @@
 #include "batch.h"
 #include "command_line.h"
+#include "console.h"
 #include "display_check.h"
 #include "many_maps.h"
-#include "os_file.h"
 #include "standard_stream.h"
 #include "window_library.h"
 
@@ -34,26 +34,6 @@ std::vector<Argument> argumentsOf([[maybe_unused]] int argc, [[maybe_unused]] ch
     return arguments;
 #else
     return std::vector<Argument>(argv, argv + argc);
-#endif
-}
-
-// A program of the GUI subsystem has no console of its own: the modes that only write text use
-// the console of the program that started it, when there is one. Output redirected to a file or
-// a pipe stays where it goes.
-void useParentConsole() {
-#ifdef _WIN32
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    for (const DWORD channel : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        const HANDLE handle = GetStdHandle(channel);
-        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-            continue;
-        const HANDLE console =
-            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (console != INVALID_HANDLE_VALUE)
-            SetStdHandle(channel, console);
-    }
 #endif
 }
 

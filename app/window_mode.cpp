@@ -12,6 +12,13 @@
 #include <memory>
 #include <system_error>
 
+namespace trasa {
+
+MainWindow* Form1 = nullptr;
+PictureWindow* Form2 = nullptr;
+
+} // namespace trasa
+
 namespace {
 
 using namespace trasa;
@@ -39,8 +46,7 @@ extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const Comm
 
     const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
-    const auto pictureWindow = std::make_unique<PictureWindow>();
-    Form2 = pictureWindow.get();
+    Form2 = &mainWindow->pictureWindow();
     keepOver(*Form2, *Form1);
     const auto absolute = [](const std::filesystem::path& file) {
         std::error_code error;

@@ -66,7 +66,4 @@ private:
 // Makes `bytes` the whole content of the file, as OutputFile does.
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
-// Whether the program's standard error is shown on a terminal, where a line may be redrawn.
-bool standardErrorIsTerminal();
-
 } // namespace trasa

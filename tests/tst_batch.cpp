@@ -40,7 +40,6 @@
 #endif
 
 using trasa::Application;
-using trasa::Form2;
 using trasa::ImageView;
 using trasa::kGoalNotReached;
 using trasa::MainWindow;
@@ -78,17 +77,15 @@ struct WindowRun {
 
 WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) {
     MainWindow form;
-    PictureWindow picture;
-    Form2 = &picture;
+    PictureWindow& picture = form.pictureWindow();
     control<QLineEdit>(form, "edTXT")->setText(movePath);
     bool pictureShown = false;
     for (const QString& mapPath : mapPaths) {
         control<QLineEdit>(form, "edVstup")->setText(mapPath);
         pictureShown = false;
         clickWithModal(control<QPushButton>(form, "btStart"),
-                       [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
+                       [&](QWidget* modal) { pictureShown = modal == &picture; });
     }
-    Form2 = nullptr;
     if (!pictureShown)
         return {};
     return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),

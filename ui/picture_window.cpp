@@ -9,8 +9,6 @@
 
 namespace trasa {
 
-PictureWindow* Form2 = nullptr;
-
 PictureWindow::PictureWindow(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PictureWindow>()) {
     ui_->setupUi(this);
