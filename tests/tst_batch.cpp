@@ -72,7 +72,8 @@ struct WindowRun {
     QByteArray moves;
     QImage picture;
     QString caption;
-    QString report;
+    QString report; // lbTrasa's route report
+    QString notice; // the line on the map's findings under it, if any
 };
 
 WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) {
@@ -88,8 +89,10 @@ WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) 
     }
     if (!pictureShown)
         return {};
+    const QStringList report = control<QLabel>(picture, "lbTrasa")->text().split(u'\n');
     return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
-            control<QLabel>(form, "lbRozmer")->text(), control<QLabel>(picture, "lbTrasa")->text()};
+            control<QLabel>(form, "lbRozmer")->text(), report.first(),
+            report.size() > 1 ? report.last() : QString()};
 }
 
 // What the batch mode printed, wrote and saved.
@@ -227,6 +230,11 @@ void TestBatch::sameFilesAsTheWindows() {
     for (const QString& finding : findings)
         findingLines += mapPath + finding + u'\n';
     QCOMPARE(batch.err, findingLines);
+    QCOMPARE(window.notice, findings.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Upozornění k mapě: %1 (podtržená místa ve "
+                                                 "výpisu mapy).")
+                                      .arg(findings.size()));
     QCOMPARE(batch.status, reached(window.report) ? 0 : kGoalNotReached);
     QCOMPARE(batch.out, window.caption + u'\n' + window.report + u'\n');
     QCOMPARE(batch.moves, window.moves);
