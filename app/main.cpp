@@ -2,9 +2,10 @@
 #include "command_line.h"
 #include "console.h"
 #include "display_check.h"
+#include "exit_status.h"
 #include "many_maps.h"
 #include "standard_stream.h"
-#include "window_library.h"
+#include "window_mode.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -59,7 +60,7 @@ int showWindows(const char* programName, const CommandLine& line) {
     if (!displayMayOpen(line.qtOptions, QProcessEnvironment::systemEnvironment())) {
         StandardStream err(StandardStream::Channel::Error);
         err.stream() << kNoDisplayMessage << std::endl;
-        return 1;
+        return static_cast<int>(ExitStatus::Failure);
     }
     std::vector<std::string> arguments = qtArguments(programName, line);
     std::vector<char*> argv;
@@ -68,16 +69,16 @@ int showWindows(const char* programName, const CommandLine& line) {
     argv.push_back(nullptr);
     int argc = static_cast<int>(arguments.size());
 
-    return runWindowLibrary(argc, argv.data(), line);
+    return runWindows(argc, argv.data(), line);
 }
 
 // The modes that only write text. A failed write to standard output fails the run, after it has
 // finished its files.
-int writeText(int argc, char* argv[], const CommandLine& line) {
+ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
     useParentConsole();
     StandardStream out(StandardStream::Channel::Output);
     StandardStream err(StandardStream::Channel::Error);
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     switch (line.action) {
     case CommandLine::Action::Batch: {
         const QCoreApplication application(argc, argv);
@@ -89,7 +90,7 @@ int writeText(int argc, char* argv[], const CommandLine& line) {
         const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
         if (const std::string conflict = manyMapsConflict(job); !conflict.empty()) {
             err.stream() << "trasa: " << conflict << "\n\n" << usageText().toStdString();
-            return 2;
+            return ExitStatus::Usage;
         }
         status = runManyMaps(job, out.stream(), err.stream(), standardErrorIsTerminal());
         break;
@@ -103,11 +104,11 @@ int writeText(int argc, char* argv[], const CommandLine& line) {
     default:
         err.stream() << "trasa: " << line.error.toStdString() << "\n\n"
                      << usageText().toStdString();
-        return 2;
+        return ExitStatus::Usage;
     }
     if (const std::string failure = out.failure(); !failure.empty()) {
         err.stream() << "trasa: standardní výstup: " << failure << std::endl;
-        return 1;
+        return ExitStatus::Failure;
     }
     return status;
 }
@@ -122,7 +123,7 @@ int run(int argc, char* argv[]) {
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     if (line.action == CommandLine::Action::Windows)
         return showWindows(argv[0], line);
-    return writeText(argc, argv, line);
+    return static_cast<int>(writeText(argc, argv, line));
 }
 
 } // namespace

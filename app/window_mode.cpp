@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "display_check.h"
+#include "exit_status.h"
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
@@ -17,11 +18,7 @@ namespace trasa {
 MainWindow* Form1 = nullptr;
 PictureWindow* Form2 = nullptr;
 
-} // namespace trasa
-
 namespace {
-
-using namespace trasa;
 
 // Qt ends the program when no platform plugin starts: say why, in the program's words, instead of
 // letting it abort.
@@ -34,14 +31,14 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
     }
     err.stream() << kNoDisplayMessage << std::endl;
     err.failure();
-    std::_Exit(1);
+    std::_Exit(static_cast<int>(ExitStatus::Failure));
 }
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const CommandLine* line) {
+int runWindows(int& argc, char** argv, const CommandLine& line) {
     qInstallMessageHandler(reportMissingDisplay);
-    Application application(*argc, argv);
+    Application application(argc, argv);
     qInstallMessageHandler(nullptr);
 
     const auto mainWindow = std::make_unique<MainWindow>();
@@ -53,9 +50,11 @@ extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const Comm
         const std::filesystem::path whole = std::filesystem::absolute(file, error);
         return file.empty() || error ? file : whole;
     };
-    Form1->confirmFiles(absolute(line->map), absolute(line->moves));
+    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
     // Without a window manager nothing else gives the new window the keyboard.
     Form1->activateWindow();
     return application.exec();
 }
+
+} // namespace trasa

@@ -16,57 +16,55 @@ namespace trasa {
 
 namespace {
 
-constexpr int kAccessDenied = 5;
-
 // The Windows system error code nearest to an errno value.
-int windowsCode(int error, const std::filesystem::path& path) {
+IoError windowsCode(int error, const std::filesystem::path& path) {
     switch (error) {
     case ENOENT: {
         // A missing folder on the path is reported apart from a missing file.
         std::error_code ec;
         const auto folder = path.parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-            return 3;
-        return 2;
+            return IoError::PathNotFound;
+        return IoError::FileNotFound;
     }
     case ENOTDIR:
-        return 3;
+        return IoError::PathNotFound;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return IoError::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     // A socket, or a FIFO that nobody reads opened for writing.
     case ENXIO:
-        return kAccessDenied;
+        return IoError::AccessDenied;
     case ENOMEM:
-        return 8;
+        return IoError::NotEnoughMemory;
     case EBUSY:
     case ETXTBSY:
     // Another program holds a lease on the file; the opening does not wait for its end.
     case EAGAIN:
-        return 32;
+        return IoError::SharingViolation;
     case EEXIST:
-        return 80;
+        return IoError::FileExists;
     case EINVAL:
-        return 87;
+        return IoError::InvalidParameter;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return 112;
+        return IoError::DiskFull;
     case ENAMETOOLONG:
-        return 206;
+        return IoError::NameTooLong;
     case EFBIG:
-        return 223;
+        return IoError::FileTooLarge;
     case ELOOP:
-        return 1921;
+        return IoError::NameNotResolved;
     case EIO:
-        return 1117;
+        return IoError::DeviceError;
     default:
-        return 31;
+        return IoError::GeneralFailure;
     }
 }
 
@@ -84,7 +82,7 @@ int windowsCode(int error, const std::filesystem::path& path) {
 
 // The program's own refusal, which has no words of the system.
 [[noreturn]] void refuse() {
-    throw EInOutError(kAccessDenied);
+    throw EInOutError(IoError::AccessDenied);
 }
 
 int opened(int fd, const std::filesystem::path& path) {
@@ -208,7 +206,8 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
     constexpr int kNameAttempts = 16;
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path temporary = target.parent_path() / temporaryName();
-        const int fd = systemCreateNew(temporary);
+        // Until it has the old file's mode, nobody else may read what replaces that file.
+        const int fd = systemCreateNew(temporary, old.has_value());
         if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
             continue;
         OsFile created(opened(fd, temporary));
@@ -239,9 +238,15 @@ void OutputFile::discard() noexcept {
 }
 
 void OutputFile::commit() {
-    file_.close();
-    if (temporary_.empty())
+    if (temporary_.empty()) {
+        file_.close();
         return;
+    }
+    // The content is on the disk before the name is given to it: a power cut leaves the old file
+    // or the new one, never an empty one.
+    if (systemSync(file_.handle_) != 0)
+        raiseFailure();
+    file_.close();
     if (systemReplace(temporary_, target_) != 0)
         raiseFailure(target_);
     temporary_.clear();

@@ -11,10 +11,10 @@ namespace {
 
 // O_NONBLOCK keeps the opening of a FIFO from waiting for its other end, and a device from
 // holding up a reading or a writing. A terminal never becomes the program's own.
-int systemOpen(const std::filesystem::path& path, int flags) {
+int systemOpen(const std::filesystem::path& path, int flags, mode_t mode = 0666) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -47,8 +47,8 @@ int systemOpenWrite(const std::filesystem::path& path) {
     return systemOpen(path, O_WRONLY);
 }
 
-int systemCreateNew(const std::filesystem::path& path) {
-    return systemOpen(path, O_WRONLY | O_CREAT | O_EXCL);
+int systemCreateNew(const std::filesystem::path& path, bool ownerOnly) {
+    return systemOpen(path, O_WRONLY | O_CREAT | O_EXCL, ownerOnly ? 0600 : 0666);
 }
 
 long systemRead(int fd, char* buffer, std::size_t size) {
@@ -69,6 +69,14 @@ long systemWrite(int fd, const char* data, std::size_t size) {
 
 int systemClose(int fd) {
     return ::close(fd);
+}
+
+int systemSync(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 // The owner is kept where the system lets it be given (root replacing somebody's file); for

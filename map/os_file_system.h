@@ -26,7 +26,9 @@ int systemCode();
 // Each returns the handle, or -1.
 int systemOpenRead(const std::filesystem::path& path);
 int systemOpenWrite(const std::filesystem::path& path);
-int systemCreateNew(const std::filesystem::path& path);
+// `ownerOnly`: readable and writable by the owner alone, until it is given the mode of the file it
+// replaces; otherwise as the system makes a new file (the umask, a folder's default ACL).
+int systemCreateNew(const std::filesystem::path& path, bool ownerOnly);
 
 // Each returns the count, or -1.
 long systemRead(int fd, char* buffer, std::size_t size);
@@ -34,6 +36,8 @@ long systemWrite(int fd, const char* data, std::size_t size);
 
 // Each returns 0, or -1.
 int systemClose(int fd);
+// The file's content and size on the disk, not only in the system's cache.
+int systemSync(int fd);
 // The file given the permission bits (and where the system lets it, the owner) of `old`.
 int systemKeepMode(int fd, const FileStatus& old);
 int systemReplace(const std::filesystem::path& from, const std::filesystem::path& to);

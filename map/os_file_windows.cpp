@@ -82,7 +82,8 @@ int systemOpenWrite(const std::filesystem::path& path) {
     return systemOpen(path, _O_WRONLY, _SH_DENYWR);
 }
 
-int systemCreateNew(const std::filesystem::path& path) {
+// A file's access is its folder's here: there are no permission bits to hide it by.
+int systemCreateNew(const std::filesystem::path& path, bool /*ownerOnly*/) {
     return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYWR);
 }
 
@@ -110,6 +111,18 @@ long systemWrite(int fd, const char* data, std::size_t size) {
 int systemClose(int fd) {
     _doserrno = 0;
     return _close(fd);
+}
+
+int systemSync(int fd) {
+    _doserrno = 0;
+    errno = 0;
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1)
+        return -1;
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
+        return 0;
+    _doserrno = GetLastError();
+    return -1;
 }
 
 // A file that may be written has no permission bits to keep here.
