@@ -30,7 +30,7 @@ struct RunResult {
     MapInfo map;
     Trace trace;
     int unvisited = 0;                // route cells of the map's lines that the trace did not enter
-    std::vector<MapFinding> findings; // the map's likely mistakes; they change nothing above
+    std::vector<MapFinding> findings = {}; // the map's likely mistakes; they change nothing above
 };
 
 // One Start run on `grid`: clears it, so that the run depends on its map alone, reads the map file
