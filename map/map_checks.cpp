@@ -50,6 +50,13 @@ constexpr std::array kLowerCase{
     LowerCase{'x', Kind::LowerCaseNoRoad, "X"},
 };
 
+std::size_t lowerCaseIndex(char letter) {
+    std::size_t i = 0;
+    while (kLowerCase[i].letter != letter)
+        ++i;
+    return i;
+}
+
 bool continuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF) {
     return byte >= low && byte <= high;
 }
@@ -201,15 +208,22 @@ private:
                     if (!flags_.has(p, Entered))
                         add(p, Kind::DrivenCode, "„N“ se v obrázku kreslí jako projetá trasa");
                     break;
+                case code::Route:
+                    routeLeft_.push_back(p);
+                    break;
                 case '\t':
                     if (tabs++ == 0)
                         firstTab = p;
                     break;
+                case 's':
+                case 'c':
+                case 'x': {
+                    const std::size_t i = lowerCaseIndex(c);
+                    if (lowerCount[i]++ == 0)
+                        lowerFirst[i] = p;
+                    break;
+                }
                 default:
-                    for (std::size_t i = 0; i < kLowerCase.size(); ++i) {
-                        if (c == kLowerCase[i].letter && lowerCount[i]++ == 0)
-                            lowerFirst[i] = p;
-                    }
                     if (!utf8Found && static_cast<unsigned char>(c) >= 0x80)
                         utf8Found = checkUtf8(p, length);
                     break;
@@ -257,33 +271,28 @@ private:
     // reported at its first cell in reading order.
     void checkPieces() {
         std::vector<Position> toVisit;
-        for (int y = 1; y <= map_.rows; ++y) {
-            const int length = lengthOf(y);
-            for (int x = 1; x <= length; ++x) {
-                const Position first{x, y};
-                if (!undriven(first))
-                    continue;
-                int size = 0;
-                flags_.set(first, Grouped);
-                toVisit.push_back(first);
-                while (!toVisit.empty()) {
-                    const Position p = toVisit.back();
-                    toVisit.pop_back();
-                    ++size;
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        for (int dy = -1; dy <= 1; ++dy) {
-                            const Position next{p.x + dx, p.y + dy};
-                            if (undriven(next)) {
-                                flags_.set(next, Grouped);
-                                toVisit.push_back(next);
-                            }
+        for (const Position first : routeLeft_) {
+            if (!undriven(first))
+                continue;
+            int size = 0;
+            flags_.set(first, Grouped);
+            toVisit.push_back(first);
+            while (!toVisit.empty()) {
+                const Position p = toVisit.back();
+                toVisit.pop_back();
+                ++size;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        const Position next{p.x + dx, p.y + dy};
+                        if (undriven(next)) {
+                            flags_.set(next, Grouped);
+                            toVisit.push_back(next);
                         }
                     }
                 }
-                add(first, Kind::UndrivenPiece,
-                    "neprojetý úsek trasy: " + number(size) +
-                        " buněk (odbočka nebo samostatný úsek)");
             }
+            add(first, Kind::UndrivenPiece,
+                "neprojetý úsek trasy: " + number(size) + " buněk (odbočka nebo samostatný úsek)");
         }
     }
 
@@ -291,6 +300,7 @@ private:
     const MapInfo& map_;
     const Trace& trace_;
     Flags flags_;
+    std::vector<Position> routeLeft_; // the route cells the trace did not enter, in reading order
     std::vector<MapFinding> findings_;
 };
 
