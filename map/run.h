@@ -29,7 +29,7 @@ struct RunSinks {
 struct RunResult {
     MapInfo map;
     Trace trace;
-    int unvisited = 0;                // route cells of the map's lines that the trace did not enter
+    int unvisited = 0; // route cells of the map's lines that the trace did not enter
     std::vector<MapFinding> findings = {}; // the map's likely mistakes; they change nothing above
 };
 
