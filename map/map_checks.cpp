@@ -14,18 +14,22 @@ namespace {
 using Kind = MapFinding::Kind;
 
 // What the checks know of a cell beside what the grid holds now.
-enum Flag : std::uint8_t {
+enum Flag : std::uint16_t {
     Entered = 1, // a step of the trace entered it
     EnteredGoal = 2,
     CutCorner = 4, // a corner of a diagonal step of the trace
     Grouped = 8,   // already counted in a piece of route
 };
 
+// Made at the first mark, since most maps need none.
 class Flags {
 public:
-    Flags() : flags_(static_cast<std::size_t>(kGridSize) * kGridSize, 0) {}
-    bool has(Position p, Flag flag) const { return (flags_[index(p)] & flag) != 0; }
+    bool has(Position p, Flag flag) const {
+        return !flags_.empty() && (flags_[index(p)] & flag) != 0;
+    }
     void set(Position p, Flag flag) {
+        if (flags_.empty())
+            flags_.resize(static_cast<std::size_t>(kGridSize) * kGridSize);
         if (Grid::contains(p))
             flags_[index(p)] |= flag;
     }
@@ -34,7 +38,9 @@ private:
     static std::size_t index(Position p) {
         return static_cast<std::size_t>(p.y) * kGridSize + static_cast<std::size_t>(p.x);
     }
-    std::vector<std::uint8_t> flags_;
+    // Not bytes: a store through a byte may alias anything, which makes the compiler load the
+    // loops' bounds again after each one.
+    std::vector<std::uint16_t> flags_;
 };
 
 // A letter that the map's author may have meant as the upper-case code.
@@ -56,6 +62,16 @@ std::size_t lowerCaseIndex(char letter) {
         ++i;
     return i;
 }
+
+// The bytes the scan of the cells looks at one by one; most cells are none of them.
+constexpr std::array<bool, 256> kLooked = [] {
+    std::array<bool, 256> looked{};
+    for (const char c : {code::Start, code::Goal, code::Route, '\t', 's', 'c', 'x'})
+        looked[static_cast<unsigned char>(c)] = true;
+    for (std::size_t byte = 0x80; byte < looked.size(); ++byte)
+        looked[byte] = true;
+    return looked;
+}();
 
 bool continuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF) {
     return byte >= low && byte <= high;
@@ -104,12 +120,22 @@ public:
 
     std::vector<MapFinding> run() {
         checkLines();
-        markTrace();
         checkCells();
+        // Every cell the trace entered holds a mark now, so only more marks than that mean
+        // marks drawn in the map; the cells are looked at one by one only then.
+        const int goalEntries = trace_.goalReached ? 1 : 0;
+        const int entered = static_cast<int>(trace_.cells.size()) - 1 - goalEntries;
+        if (drivenMarks_ > entered || goalEntryMarks_ > goalEntries) {
+            markEntered();
+            checkMarks();
+        }
         if (map_.start != Position{}) {
             if (!trace_.goalReached)
                 add(trace_.end, Kind::RouteEnd, "trasa tu končí a vedle není cíl C");
-            checkPieces();
+            if (!routeLeft_.empty()) {
+                markCutCorners();
+                checkPieces();
+            }
         }
         std::stable_sort(findings_.begin(), findings_.end(),
                          [](const MapFinding& a, const MapFinding& b) {
@@ -160,14 +186,21 @@ private:
                     number(width) + " buněk: řádky od " + number(width + 1) + " neukáže");
     }
 
-    // The cells the trace entered, and the corners its diagonal steps cut: these are how it
-    // drives a turn.
-    void markTrace() {
+    // The cells the trace entered.
+    void markEntered() {
+        const std::vector<Position>& cells = trace_.cells;
+        const std::size_t count = cells.size();
+        const std::size_t goalEntry = trace_.goalReached ? count - 1 : count;
+        for (std::size_t i = 1; i < count; ++i)
+            flags_.set(cells[i], i == goalEntry ? EnteredGoal : Entered);
+    }
+
+    // The corners the trace's diagonal steps cut: this is how it drives a turn.
+    void markCutCorners() {
         const std::vector<Position>& cells = trace_.cells;
         for (std::size_t i = 1; i < cells.size(); ++i) {
             const Position from = cells[i - 1];
             const Position to = cells[i];
-            flags_.set(to, trace_.goalReached && i + 1 == cells.size() ? EnteredGoal : Entered);
             if (from.x != to.x && from.y != to.y) {
                 flags_.set({from.x, to.y}, CutCorner);
                 flags_.set({to.x, from.y}, CutCorner);
@@ -187,6 +220,10 @@ private:
             for (int x = 1; x <= length; ++x) {
                 const Position p{x, y};
                 const char c = grid_.at(p);
+                drivenMarks_ += c == code::Driven;
+                goalEntryMarks_ += c == code::GoalEntry;
+                if (!kLooked[static_cast<unsigned char>(c)])
+                    continue;
                 switch (c) {
                 case code::Start:
                     if (p != map_.start)
@@ -196,17 +233,6 @@ private:
                     break;
                 case code::Goal:
                     ++goals;
-                    break;
-                case code::GoalEntry:
-                    if (flags_.has(p, EnteredGoal))
-                        ++goals;
-                    else
-                        add(p, Kind::GoalEntryCode,
-                            "„Q“ se v obrázku kreslí jako místo vstupu do cíle");
-                    break;
-                case code::Driven:
-                    if (!flags_.has(p, Entered))
-                        add(p, Kind::DrivenCode, "„N“ se v obrázku kreslí jako projetá trasa");
                     break;
                 case code::Route:
                     routeLeft_.push_back(p);
@@ -232,7 +258,8 @@ private:
         }
         if (map_.start == Position{})
             add({1, 1}, Kind::NoStart, "mapa nemá start S");
-        if (goals == 0)
+        // The goal entry was a goal.
+        if (goals == 0 && !trace_.goalReached)
             add({1, 1}, Kind::NoGoal, "mapa nemá cíl C");
         for (std::size_t i = 0; i < kLowerCase.size(); ++i) {
             if (lowerFirst[i])
@@ -244,6 +271,22 @@ private:
         if (firstTab)
             add(*firstTab, Kind::Tab,
                 "tabulátor je jedna buňka mapy (v mapě " + number(tabs) + "×)");
+    }
+
+    // The marks of the trace that the map itself holds.
+    void checkMarks() {
+        for (int y = 1; y <= map_.rows; ++y) {
+            const int length = lengthOf(y);
+            for (int x = 1; x <= length; ++x) {
+                const Position p{x, y};
+                const char c = grid_.at(p);
+                if (c == code::Driven && !flags_.has(p, Entered))
+                    add(p, Kind::DrivenCode, "„N“ se v obrázku kreslí jako projetá trasa");
+                else if (c == code::GoalEntry && !flags_.has(p, EnteredGoal))
+                    add(p, Kind::GoalEntryCode,
+                        "„Q“ se v obrázku kreslí jako místo vstupu do cíle");
+            }
+        }
     }
 
     // Whether a UTF-8 character starts at `p`, whose line has `length` bytes.
@@ -300,6 +343,8 @@ private:
     const MapInfo& map_;
     const Trace& trace_;
     Flags flags_;
+    int drivenMarks_ = 0;             // "N" in the map's lines
+    int goalEntryMarks_ = 0;          // "Q" in the map's lines
     std::vector<Position> routeLeft_; // the route cells the trace did not enter, in reading order
     std::vector<MapFinding> findings_;
 };

@@ -40,6 +40,7 @@ struct MapFinding {
 };
 
 // The findings on a map just read into `grid` and traced, in reading order of their positions.
+// The grid holds nothing but the map besides the trace's marks, as runStart leaves it.
 std::vector<MapFinding> checkMap(const Grid& grid, const MapInfo& map, const Trace& trace);
 
 } // namespace trasa
