@@ -47,8 +47,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-QByteArray exampleMap() {
-    return readFile(QDir(qEnvironmentVariable("TRASA_EXAMPLES")).filePath("mapa01.txt"));
+// A 25 x 25 map whose route reaches its goal and about which the checks have nothing to say.
+QByteArray straightMap() {
+    QByteArray map = "S" + QByteArray(23, ':') + "C\r\n";
+    for (int row = 2; row <= 25; ++row)
+        map += QByteArray(25, 'X') + "\r\n";
+    return map;
 }
 
 struct Run {
@@ -158,7 +162,7 @@ void TestLimits::noMemory() {
         QSKIP("the sanitizer needs more address space than any limit leaves");
 
     QTemporaryDir dir;
-    const QByteArray map = exampleMap();
+    const QByteArray map = straightMap();
     QStringList names;
     for (int i = 1; i <= maps; ++i) {
         names << QStringLiteral("mapa%1.txt").arg(i);
@@ -253,15 +257,14 @@ void TestLimits::fewThreadsOrFiles() {
     // Where the program runs as another user, that user reads the maps and writes the outputs.
     for (const QString& writable : {folder, folder + QStringLiteral("/out")})
         QFile::setPermissions(writable, QFile::Permissions(0x7777));
-    const QByteArray map = exampleMap();
+    const QByteArray map = straightMap();
     QStringList names;
     QString expected;
     for (int i = 1; i <= maps; ++i) {
         names << QStringLiteral("mapa%1.txt").arg(i);
         writeFile(folder + u'/' + names.last(), map);
-        expected += names.last() +
-                    QStringLiteral(": Rozměr mapy : 25 x 25; Tahů: 48, cíl dosažen. Neprojeté "
-                                   "buňky trasy: 15.\n");
+        expected +=
+            names.last() + QStringLiteral(": Rozměr mapy : 25 x 25; Tahů: 24, cíl dosažen.\n");
     }
 
     const Run run =
