@@ -5,6 +5,7 @@
 #include "file_names.h"
 #include "image_view.h"
 #include "move_list.h"
+#include "os_file.h"
 #include "picture_window.h"
 #include "return_key.h"
 #include "route_report.h"
@@ -98,8 +99,9 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
                 .beforeTrace = {},
                 .moves = [&moves](std::string_view line) { moves.add(line); },
             };
-            return runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)},
-                            sinks);
+            const RunFiles files{mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)};
+            removeStaleTemporaryFiles({files.moves});
+            return runStart(mapa, files, sinks);
         }();
         nakresliMapu(run.map.width);
         pictureWindow_->setRouteReport(QString::fromStdString(routeReport(run)));
