@@ -63,6 +63,14 @@ if(installed)
     message(FATAL_ERROR "installed but not expected: ${installed}")
 endif()
 
+# The installed program finds its libraries where the system keeps them, never by a path of its own.
+if(READELF)
+    execute_process(COMMAND ${READELF} -d ${PREFIX}/${BINDIR}/trasa OUTPUT_VARIABLE dynamic)
+    if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+        fail("the installed program has ${CMAKE_MATCH_0}")
+    endif()
+endif()
+
 # The menu entry: English keys with Czech variants, started with the file it opens, and no claim on
 # a file type, so that installing it changes no one's default program.
 file(STRINGS ${PREFIX}/${desktop} entry)
