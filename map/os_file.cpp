@@ -231,6 +231,8 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
 void removeStaleTemporaryFiles(const std::vector<std::filesystem::path>& outputs) {
     std::set<std::filesystem::path> folders;
     for (const std::filesystem::path& output : outputs) {
+        if (output.empty())
+            continue;
         try {
             const std::filesystem::path folder = outputTarget(output).parent_path();
             folders.insert(folder.empty() ? std::filesystem::path(".") : folder);

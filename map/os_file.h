@@ -94,8 +94,8 @@ struct FileIdentity {
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 
 // Removes from the folders that writing to `outputs` reaches the temporary files that writings
-// left there more than a day ago: those of a program killed outright. Outputs whose links refuse
-// the writing are passed over; nothing is reported.
+// left there more than a day ago: those of a program killed outright. Empty names, and outputs
+// whose links refuse the writing, are passed over; nothing is reported.
 void removeStaleTemporaryFiles(const std::vector<std::filesystem::path>& outputs);
 
 // From now on a signal that would end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT; on Windows

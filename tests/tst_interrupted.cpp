@@ -331,14 +331,18 @@ void TestInterrupted::fileSizeLimit() {
 
 void TestInterrupted::staleTemporaryFilesRemoved_data() {
     QTest::addColumn<QStringList>("arguments"); // in a folder with m.txt and out/
-    QTest::addColumn<QString>("swept");         // the folder the temporary files lie in
+    QTest::addColumn<QString>("folder");        // where the temporary files lie
+    QTest::addColumn<bool>("swept");
 
-    QTest::newRow("one map") << QStringList{"--batch", "m.txt", "out/m-tahy.txt"} << "out";
+    QTest::newRow("one map") << QStringList{"--batch", "m.txt", "out/m-tahy.txt"} << "out" << true;
     QTest::newRow("one map, the picture's folder")
-        << QStringList{"--batch", "m.txt", "m-tahy.txt", "--picture", "out/m.png"} << "out";
-    QTest::newRow("many maps") << QStringList{"--batch", "--out", "out", "m.txt"} << "out";
+        << QStringList{"--batch", "m.txt", "m-tahy.txt", "--picture", "out/m.png"} << "out" << true;
+    QTest::newRow("many maps") << QStringList{"--batch", "--out", "out", "m.txt"} << "out" << true;
     QTest::newRow("the folder a link leads to")
-        << QStringList{"--batch", "m.txt", "m-tahy.txt", "--picture", "link.png"} << "elsewhere";
+        << QStringList{"--batch", "m.txt", "m-tahy.txt", "--picture", "link.png"} << "elsewhere"
+        << true;
+    QTest::newRow("no picture: not the folder the program runs in")
+        << QStringList{"--batch", "m.txt", "out/m-tahy.txt"} << "." << false;
 }
 
 // A killed program's temporary files, older than a day, are removed from the folder written to;
@@ -346,14 +350,15 @@ void TestInterrupted::staleTemporaryFilesRemoved_data() {
 void TestInterrupted::staleTemporaryFilesRemoved() {
 #ifdef Q_OS_LINUX
     QFETCH(QStringList, arguments);
-    QFETCH(QString, swept);
+    QFETCH(QString, folder);
+    QFETCH(bool, swept);
     TempFiles files;
-    const auto folder = files.path("");
-    writeTo(folder / "m.txt", "S::C\r\n");
-    std::filesystem::create_directory(folder / "out");
-    std::filesystem::create_directory(folder / "elsewhere");
-    std::filesystem::create_symlink("elsewhere/p.png", folder / "link.png");
-    const auto here = folder / swept.toStdString();
+    const auto root = files.path("");
+    writeTo(root / "m.txt", "S::C\r\n");
+    std::filesystem::create_directory(root / "out");
+    std::filesystem::create_directory(root / "elsewhere");
+    std::filesystem::create_symlink("elsewhere/p.png", root / "link.png");
+    const auto here = (root / folder.toStdString()).lexically_normal();
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
     const auto made = [&](const char* name, bool stale) {
         writeTo(here / name, "part");
@@ -369,14 +374,16 @@ void TestInterrupted::staleTemporaryFilesRemoved() {
     made("trasa-5678.tmp", true);
     std::filesystem::create_directory(here / ".trasa-99.tmp");
     std::filesystem::last_write_time(here / ".trasa-99.tmp", old);
-    // A link of that name, old itself, to a file of the user's: neither is removed.
-    std::filesystem::create_symlink("../m.txt", here / ".trasa-98.tmp");
+    // A link of that name, old itself, to an old file of the user's: neither is removed.
+    writeTo(root / "mine.txt", "mine");
+    std::filesystem::last_write_time(root / "mine.txt", old);
+    std::filesystem::create_symlink(root / "mine.txt", here / ".trasa-98.tmp");
     const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
     QCOMPARE(::utimensat(AT_FDCWD, (here / ".trasa-98.tmp").c_str(), times, AT_SYMLINK_NOFOLLOW),
              0);
 
     QProcess program;
-    start(program, folder, arguments);
+    start(program, root, arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     QStringList left;
@@ -386,10 +393,14 @@ void TestInterrupted::staleTemporaryFilesRemoved() {
             left << QString::fromStdString(name);
     }
     left.sort();
-    QCOMPARE(left, (QStringList{".trasa-1234.tmp.keep", ".trasa-98.tmp", ".trasa-99.tmp",
-                                ".trasa-abc.tmp", ".trasa-fresh00.tmp", ".trasa-x1.tmp",
-                                "trasa-5678.tmp"}));
-    QCOMPARE(readBytes(folder / "m.txt"), QByteArray("S::C\r\n"));
+    QStringList kept{".trasa-1234.tmp.keep", ".trasa-98.tmp", ".trasa-99.tmp", ".trasa-abc.tmp",
+                     ".trasa-fresh00.tmp",   ".trasa-x1.tmp", "trasa-5678.tmp"};
+    if (!swept)
+        kept << ".trasa-0.tmp"
+             << ".trasa-1a2b3c4d5e6f7089.tmp";
+    kept.sort();
+    QCOMPARE(left, kept);
+    QCOMPARE(readBytes(root / "mine.txt"), QByteArray("mine"));
 #else
     QSKIP("needs the links and time stamps of Linux");
 #endif
