@@ -139,8 +139,8 @@ private:
     int seen_ = 0;
 };
 
-// The maps of a run, serpentines of different lengths, and the files that a whole run writes from
-// them, made once.
+// A run's arguments and where it writes, its maps laid out in its folder: the largest map alone,
+// or many serpentines of different lengths, with pictures.
 struct Layout {
     QStringList arguments;
     std::filesystem::path outputs; // the folder the run writes into
