@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -56,10 +57,13 @@ QStringList temporaryFilesUnder(const std::filesystem::path& folder) {
 
 #ifdef Q_OS_LINUX
 
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // The program in `folder`, without a display, its output in logs of the folder, without core
-// dumps; a file size limit of `fileLimit` bytes where that is not 0.
+// dumps; a file size limit of `fileLimit` bytes where that is not 0. It gets the signals as a
+// program started from a terminal does, whatever this test was started with, but `ignored`.
 void start(QProcess& program, const std::filesystem::path& folder, const QStringList& arguments,
-           rlim_t fileLimit = 0) {
+           rlim_t fileLimit = 0, int ignored = 0) {
     program.setWorkingDirectory(QString::fromStdString(folder.string()));
     program.setStandardOutputFile(QString::fromStdString((folder / "out.log").string()));
     program.setStandardErrorFile(QString::fromStdString((folder / "err.log").string()));
@@ -67,7 +71,9 @@ void start(QProcess& program, const std::filesystem::path& folder, const QString
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     program.setProcessEnvironment(environment);
-    program.setChildProcessModifier([fileLimit] {
+    program.setChildProcessModifier([fileLimit, ignored] {
+        for (const int number : kEndingSignals)
+            ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (fileLimit > 0) {
@@ -177,6 +183,7 @@ private slots:
     void writerEndedBySignal();
     void programEndedBySignal_data();
     void programEndedBySignal();
+    void ignoredSignalStaysIgnored();
     void fileSizeLimit();
     void staleTemporaryFilesRemoved_data();
     void staleTemporaryFilesRemoved();
@@ -204,6 +211,8 @@ void TestInterrupted::writerEndedBySignal() {
     QCOMPARE(::pipe2(channel, O_CLOEXEC), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        for (const int number : kEndingSignals)
+            ::signal(number, SIG_DFL);
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         trasa::removeTemporaryFilesOnSignals();
@@ -303,6 +312,30 @@ void TestInterrupted::programEndedBySignal() {
         QCOMPARE(program.exitCode(), signal);
         break;
     }
+#else
+    QSKIP("needs the signals and inotify of Linux");
+#endif
+}
+
+// A program started to ignore SIGHUP (as nohup starts it) goes on writing and finishes.
+void TestInterrupted::ignoredSignalStaysIgnored() {
+#ifdef Q_OS_LINUX
+    TempFiles files;
+    const auto folder = files.path("");
+    const Layout run = layOut(true, folder);
+    Creations creations(run.outputs);
+    QProcess program;
+    start(program, folder, run.arguments, 0, SIGHUP);
+    QVERIFY(program.waitForStarted());
+    QVERIFY(creations.waitFor(run.creationsBeforeSignal));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGHUP), 0);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 3); // serpentines have no goal
+    QCOMPARE(int(std::distance(std::filesystem::directory_iterator(run.outputs),
+                               std::filesystem::directory_iterator())),
+             80);
+    QCOMPARE(temporaryFilesUnder(folder), QStringList());
 #else
     QSKIP("needs the signals and inotify of Linux");
 #endif
