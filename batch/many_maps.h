@@ -23,9 +23,14 @@ inline constexpr int kMaxJobs = 64;
 // The name the outputs of a map take: its file's name without ".txt".
 std::filesystem::path outputName(const std::filesystem::path& map);
 
-// Why the maps cannot run together, found before anything is written: two of them would write
-// the same files, or a map's outputs would replace one of the maps. Empty when they can.
+// Why the maps cannot run together, told by their names alone: two of them would write the same
+// files. Empty when they can.
 std::string manyMapsConflict(const ManyMaps& job);
+
+// Why the maps' outputs must not be written, found on disk before anything is: an output whose
+// writing reaches one of the maps or the file of another output, also through links that name no
+// file yet. Empty when none does.
+std::string manyMapsOverwrite(const ManyMaps& job);
 
 // The workers to start: as many as asked for (one per core when not), but no more than there are
 // maps, than kMaxJobs and than the open-file limit leaves room for; at least one for any map.
