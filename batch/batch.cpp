@@ -2,16 +2,14 @@
 
 #include "canvas.h"
 #include "io_error.h"
+#include "json_line.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
 #include "route_report.h"
-#include "run.h"
 
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace trasa {
@@ -33,7 +31,8 @@ std::string nameOf(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+BatchResult runBatchMap(const BatchFiles& files) {
+    BatchResult result;
     const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
         const auto ignore = [](std::string_view) {};
@@ -42,8 +41,8 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
         const RunSinks sinks{
             .listing = ignore,
             .dimensions =
-                [&out, &file, &files](int width, int rows) {
-                    out << dimensionsText(width, rows) << std::endl;
+                [&](int width, int rows) {
+                    result.size = MapSize{width, rows};
                     file = &files.moves;
                 },
             .beforeTrace =
@@ -56,20 +55,36 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
                 },
             .moves = ignore,
         };
-        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        RunResult run = runStart(grid, {files.map, files.moves}, sinks);
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.
             Canvas canvas(QSize(kPictureSize, kPictureSize));
-            paintMap(grid, result.map.width, canvas);
+            paintMap(grid, run.map.width, canvas);
             savePng(canvas.image(), files.picture);
         }
-        out << routeReport(result) << std::endl;
-        return result.trace.goalReached ? 0 : kGoalNotReached;
+        result.status = run.trace.goalReached ? 0 : kGoalNotReached;
+        result.run = std::move(run);
     } catch (const std::exception& error) {
-        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
-        return kRunFailed;
+        result.error = nameOf(*file) + ": " + errorText(error.what());
     }
+    return result;
+}
+
+int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err, BatchOutput output) {
+    const BatchResult result = runBatchMap(files);
+    if (output == BatchOutput::Json) {
+        out << jsonLine(files.map, result) << std::endl;
+    } else {
+        if (result.size)
+            out << dimensionsText(result.size->width, result.size->rows) << '\n';
+        if (result.run)
+            out << routeReport(*result.run) << '\n';
+        out.flush();
+    }
+    if (!result.error.empty())
+        err << "trasa: " << result.error << std::endl;
+    return result.status;
 }
 
 } // namespace trasa

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "run.h"
+
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -16,14 +19,34 @@ struct BatchFiles {
 inline constexpr int kRunFailed = 1;
 inline constexpr int kGoalNotReached = 3;
 
+// What a run printed goes to standard output as Czech lines or as one JSON line per map.
+enum class BatchOutput { Text, Json };
+
+struct MapSize {
+    int width = 0;
+    int rows = 0;
+};
+
+// What one run without windows came to.
+struct BatchResult {
+    int status = kRunFailed;
+    std::optional<MapSize> size;  // once the map is read
+    std::optional<RunResult> run; // once the whole run is done
+    std::string error;            // a failed run's "<file>: <the error box's text>"
+};
+
 // The name as given: on POSIX its very bytes, on Windows its UTF-8.
 std::string nameOf(const std::filesystem::path& file);
 
-// One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
-// `out`, traces the route into the move file, when asked saves the picture of a freshly started
-// program as PNG, and prints the route report. A failure goes to `err` as "trasa: <file>: <the
-// error box's text>". Returns the exit status: 0 when the route reached its goal, 1 on a failure,
-// 3 otherwise.
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+// One Start run without windows, on a fresh grid: reads the map, traces the route into the move
+// file, and when asked saves the picture of a freshly started program as PNG. The status is 0
+// when the route reached its goal, 1 on a failure, 3 otherwise.
+BatchResult runBatchMap(const BatchFiles& files);
+
+// runBatchMap, with its lines to `out`: as text the dimensions line and the route report, as
+// JSON one line. A failure goes to `err` as "trasa: <file>: <the error box's text>". Returns the
+// exit status.
+int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err,
+             BatchOutput output = BatchOutput::Text);
 
 } // namespace trasa
