@@ -63,7 +63,7 @@ BatchResult runBatchMap(const BatchFiles& files) {
             paintMap(grid, run.map.width, canvas);
             savePng(canvas.image(), files.picture);
         }
-        result.status = run.trace.goalReached ? 0 : kGoalNotReached;
+        result.status = run.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
         result.run = std::move(run);
     } catch (const std::exception& error) {
         result.error = nameOf(*file) + ": " + errorText(error.what());
@@ -71,7 +71,8 @@ BatchResult runBatchMap(const BatchFiles& files) {
     return result;
 }
 
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err, BatchOutput output) {
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err,
+                    BatchOutput output) {
     const BatchResult result = runBatchMap(files);
     if (output == BatchOutput::Json) {
         out << jsonLine(files.map, result) << std::endl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exit_status.h"
 #include "run.h"
 
 #include <filesystem>
@@ -15,10 +16,6 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
-// The exit status of a run that failed, and of one that wrote its files but made no goal step.
-inline constexpr int kRunFailed = 1;
-inline constexpr int kGoalNotReached = 3;
-
 // What a run printed goes to standard output as Czech lines or as one JSON line per map.
 enum class BatchOutput { Text, Json };
 
@@ -29,7 +26,7 @@ struct MapSize {
 
 // What one run without windows came to.
 struct BatchResult {
-    int status = kRunFailed;
+    ExitStatus status = ExitStatus::Failure;
     std::optional<MapSize> size;  // once the map is read
     std::optional<RunResult> run; // once the whole run is done
     std::string error;            // a failed run's "<file>: <the error box's text>"
@@ -39,14 +36,14 @@ struct BatchResult {
 std::string nameOf(const std::filesystem::path& file);
 
 // One Start run without windows, on a fresh grid: reads the map, traces the route into the move
-// file, and when asked saves the picture of a freshly started program as PNG. The status is 0
-// when the route reached its goal, 1 on a failure, 3 otherwise.
+// file, and when asked saves the picture of a freshly started program as PNG. The status is
+// Success when the route reached its goal, Failure when the run failed, GoalNotReached otherwise.
 BatchResult runBatchMap(const BatchFiles& files);
 
 // runBatchMap, with its lines to `out`: as text the dimensions line and the route report, as
 // JSON one line. A failure goes to `err` as "trasa: <file>: <the error box's text>". Returns the
 // exit status.
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err,
-             BatchOutput output = BatchOutput::Text);
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err,
+                    BatchOutput output = BatchOutput::Text);
 
 } // namespace trasa

@@ -66,7 +66,7 @@ std::string jsonLine(const std::filesystem::path& map, const BatchResult& result
            ",\"goalReached\":" + (run ? (run->trace.goalReached ? "true" : "false") : null) +
            ",\"end\":" + end + ",\"undriven\":" + (run ? number(run->unvisited) : null) +
            ",\"report\":" + (run ? jsonString(routeReport(*run)) : null) +
-           ",\"status\":" + number(result.status) +
+           ",\"status\":" + number(static_cast<int>(result.status)) +
            ",\"error\":" + (result.error.empty() ? null : jsonString(result.error)) + "}";
 }
 

@@ -40,9 +40,9 @@ BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
 }
 
 // A failed run is worse than one that missed its goal, which is worse than one that reached it.
-int worse(int a, int b) {
-    const auto rank = [](int status) {
-        return status == kRunFailed ? 2 : status == kGoalNotReached ? 1 : 0;
+ExitStatus worse(ExitStatus a, ExitStatus b) {
+    const auto rank = [](ExitStatus status) {
+        return status == ExitStatus::Failure ? 2 : status == ExitStatus::GoalNotReached ? 1 : 0;
     };
     return rank(b) > rank(a) ? b : a;
 }
@@ -133,12 +133,13 @@ std::string manyMapsConflict(const ManyMaps& job) {
     return {};
 }
 
-int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
+ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
+                       bool showProgress) {
     std::error_code made;
     std::filesystem::create_directories(job.outDir, made);
     if (made) {
         err << "trasa: " << nameOf(job.outDir) << ": " << errorText(made.message()) << std::endl;
-        return kRunFailed;
+        return ExitStatus::Failure;
     }
     const std::size_t count = job.maps.size();
     Results results(count);
@@ -155,7 +156,7 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
     }
 
     ProgressLine progress(err, static_cast<int>(count));
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     for (std::size_t printed = 0; printed < count;) {
         int done = 0;
         const std::vector<BatchResult> ready = results.takeReady(printed, done);

@@ -30,6 +30,7 @@ std::string manyMapsConflict(const ManyMaps& job);
 // the map's name, or its JSON line; `err` what the runs report there and, when `showProgress`, a
 // progress line redrawn in place. Returns the worst of the runs' exit statuses; a folder that
 // cannot be made is one error and a failure before any map runs.
-int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress);
+ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
+                       bool showProgress);
 
 } // namespace trasa
