@@ -41,7 +41,13 @@ set(expected
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg
     ${MANDIR}/man1/trasa.1${gz}
     ${MANDIR}/cs/man1/trasa.1${gz}
-    ${DATADIR}/bash-completion/completions/trasa)
+    ${DATADIR}/bash-completion/completions/trasa
+    ${DOCDIR}/guide.md
+    ${DOCDIR}/navod.md
+    ${DOCDIR}/form1.png
+    ${DOCDIR}/form2.png
+    ${DOCDIR}/open-dialog.png
+    ${DOCDIR}/font-dialog.png)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/trasa.png)
 endforeach()
