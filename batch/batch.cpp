@@ -11,6 +11,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace trasa {
 
@@ -29,6 +30,16 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
 std::string nameOf(const std::filesystem::path& file) {
     const std::u8string name = file.u8string();
     return std::string(name.begin(), name.end());
+}
+
+std::string findingLines(const std::filesystem::path& map,
+                         const std::vector<MapFinding>& findings) {
+    const std::string name = nameOf(map);
+    std::string lines;
+    for (const MapFinding& finding : findings)
+        lines += name + ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) +
+                 ": varování: " + finding.text + '\n';
+    return lines;
 }
 
 BatchResult runBatchMap(const BatchFiles& files) {
@@ -56,6 +67,7 @@ BatchResult runBatchMap(const BatchFiles& files) {
             .moves = ignore,
         };
         RunResult run = runStart(grid, {files.map, files.moves}, sinks);
+        result.findings = run.findings;
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.
@@ -78,11 +90,11 @@ ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& er
         out << jsonLine(files.map, result) << std::endl;
     } else {
         if (result.size)
-            out << dimensionsText(result.size->width, result.size->rows) << '\n';
+            out << dimensionsText(result.size->width, result.size->rows) << std::endl;
         if (result.run)
-            out << routeReport(*result.run) << '\n';
-        out.flush();
+            out << routeReport(*result.run) << std::endl;
     }
+    err << findingLines(files.map, result.findings);
     if (!result.error.empty())
         err << "trasa: " << result.error << std::endl;
     return result.status;

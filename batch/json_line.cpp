@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 namespace trasa {
 
@@ -50,6 +51,15 @@ std::string number(int value) {
     return std::to_string(value);
 }
 
+std::string findings(const std::vector<MapFinding>& found) {
+    std::string array = "[";
+    for (const MapFinding& finding : found)
+        array += std::string(array.size() > 1 ? "," : "") + "{\"line\":" + number(finding.line) +
+                 ",\"column\":" + number(finding.column) + ",\"text\":" + jsonString(finding.text) +
+                 "}";
+    return array + "]";
+}
+
 } // namespace
 
 std::string jsonLine(const std::filesystem::path& map, const BatchResult& result) {
@@ -66,6 +76,7 @@ std::string jsonLine(const std::filesystem::path& map, const BatchResult& result
            ",\"goalReached\":" + (run ? (run->trace.goalReached ? "true" : "false") : null) +
            ",\"end\":" + end + ",\"undriven\":" + (run ? number(run->unvisited) : null) +
            ",\"report\":" + (run ? jsonString(routeReport(*run)) : null) +
+           ",\"findings\":" + findings(result.findings) +
            ",\"status\":" + number(static_cast<int>(result.status)) +
            ",\"error\":" + (result.error.empty() ? null : jsonString(result.error)) + "}";
 }

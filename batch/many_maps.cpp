@@ -165,6 +165,7 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
         for (const BatchResult& result : ready) {
             const std::filesystem::path& map = job.maps[printed++];
             out << outputLine(job, map, result);
+            err << findingLines(map, result.findings);
             if (!result.error.empty())
                 err << "trasa: " << result.error << '\n';
             status = worse(status, result.status);
