@@ -9,6 +9,7 @@
 #include "route_report.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,14 @@ namespace trasa {
 
 namespace {
 
-// The picture must not replace a file that the run reads or writes.
+// The picture must not replace a file that the run reads or writes, also through links that
+// name no file yet.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (sameFile(picture, map) || sameFile(picture, moves))
-        throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
+    const std::optional<FileKey> written = outputKey(picture);
+    if (written && (*written == fileKey(map) || written == outputKey(moves)))
+        throw std::runtime_error(kPictureOverRunFiles);
 }
 
 } // namespace

@@ -17,6 +17,10 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
+// Why a picture is refused that would replace the map or the move file.
+inline constexpr const char* kPictureOverRunFiles =
+    "Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou";
+
 // What a run printed goes to standard output as Czech lines or as one JSON line per map.
 enum class BatchOutput { Text, Json };
 
