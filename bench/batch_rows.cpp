@@ -55,7 +55,11 @@ std::optional<PairedTimes> pairedStarts(int runs, const QString& first,
 
 Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& times,
              double target) {
-    const std::string bound = "≤ " + fixed(target).substr(0, fixed(target).find(".00"));
+    std::string digits = fixed(target);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.')
+        digits.pop_back();
+    const std::string bound = "≤ " + digits;
     if (!times)
         return {measurement, "a program failed", bound, false};
     const double ratio = times->first / times->second;
@@ -64,6 +68,10 @@ Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& t
                 " ms)",
             bound, ratio <= target};
 }
+
+// The one executable also loads Qt Widgets for these starts, and makes no window application
+// object.
+constexpr double kStartTarget = 1.3;
 
 std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
     const QString program = QStringLiteral(TRASA_PROGRAM);
@@ -76,13 +84,14 @@ std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
         std::to_string(runs) + " starts each, taking turns)";
     return {
         ratioRow("trasa --version" + against,
-                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}), 2),
+                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}),
+                 kStartTarget),
         ratioRow("trasa --batch on a 4 × 4 map" + against,
                  pairedStarts(runs, program,
                               {QStringLiteral("--batch"), qPath(map),
                                qPath(folder.path() / "corner-tahy.txt")},
                               minimal, {}),
-                 2),
+                 kStartTarget),
     };
 }
 
