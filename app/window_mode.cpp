@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "display_check.h"
+#include "exit_status.h"
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
@@ -30,7 +31,7 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
     }
     err.stream() << kNoDisplayMessage << std::endl;
     err.failure();
-    std::_Exit(1);
+    std::_Exit(static_cast<int>(ExitStatus::Failure));
 }
 
 } // namespace
