@@ -81,18 +81,20 @@ std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
     const auto map = folder.path() / "corner.txt";
     writeFile(map, "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n");
     const int runs = std::min(settings.timedRuns, kMaxStarts);
-    const std::string against =
-        " against a program that loads Qt Gui and ends (start to end, median of " +
-        std::to_string(runs) + " starts each, taking turns)";
+    const std::string starts =
+        " (start to end, median of " + std::to_string(runs) + " starts each, taking turns)";
     return {
-        ratioRow("trasa --version" + against,
+        ratioRow("trasa --version against a program that loads Qt Gui and ends" + starts,
                  pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}),
                  kStartTarget),
-        ratioRow("trasa --batch on a 4 × 4 map" + against,
+        // Both save the moves synced, which costs as much as the rest of the start on some disks.
+        ratioRow("trasa --batch on a 4 × 4 map against a program that loads Qt Gui, saves the "
+                 "same moves as the program does and ends" +
+                     starts,
                  pairedStarts(runs, program,
                               {QStringLiteral("--batch"), qPath(map),
                                qPath(folder.path() / "corner-tahy.txt")},
-                              minimal, {}),
+                              minimal, {qPath(folder.path() / "floor-tahy.txt")}),
                  kStartTarget),
     };
 }
