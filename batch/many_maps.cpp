@@ -1,10 +1,11 @@
 #include "many_maps.h"
 
-#include "batch.h"
 #include "io_error.h"
+#include "json_line.h"
 #include "os_file.h"
 #include "overwrite_guard.h"
 #include "progress.h"
+#include "route_report.h"
 
 #include <QThread>
 
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -51,20 +51,17 @@ constexpr std::chrono::milliseconds kPrintInterval(100);
 constexpr int kFilesPerWorker = 2;
 constexpr int kFilesKept = 16;
 
-// What a one-map run printed.
-struct Printed {
-    ExitStatus status = ExitStatus::Success;
-    std::string out;
-    std::string err;
-    bool outOfMemory = false; // not even the run's message found memory
-};
+// A failed run without its words: not even they found memory.
+bool outOfMemory(const BatchResult& result) {
+    return result.status == ExitStatus::Failure && result.error.empty();
+}
 
 // The runs' output, filled in by the workers in any order and read in the given order.
 class Results {
 public:
     explicit Results(std::size_t count) : results_(count) {}
 
-    void put(std::size_t index, Printed printed) {
+    void put(std::size_t index, BatchResult printed) {
         bool all = false;
         {
             const std::lock_guard lock(mutex_);
@@ -78,13 +75,13 @@ public:
 
     // Waits a tenth of a second, or until all are there, when `wait`; takes the results from
     // `next` on that are there. So the output comes at most ten times a second.
-    std::vector<Printed> takeReady(std::size_t next, int& done, bool wait) {
+    std::vector<BatchResult> takeReady(std::size_t next, int& done, bool wait) {
         std::unique_lock lock(mutex_);
         if (wait)
             changed_.wait_for(lock, kPrintInterval, [this] {
                 return static_cast<std::size_t>(done_) == results_.size();
             });
-        std::vector<Printed> ready;
+        std::vector<BatchResult> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
         done = done_;
@@ -94,18 +91,25 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<Printed>> results_;
+    std::vector<std::optional<BatchResult>> results_;
     int done_ = 0;
 };
 
-// The report's lines as one, after the map's name.
-std::string reportLine(const std::filesystem::path& map, const std::string& out) {
-    std::string line = nameOf(map) + ": ";
-    std::istringstream lines(out);
-    std::string text;
-    for (bool first = true; std::getline(lines, text); first = false)
-        line += (first ? "" : "; ") + text;
+// The lines of a one-map run as one, after the map's name; empty when it printed none.
+std::string reportLine(const std::filesystem::path& map, const BatchResult& result) {
+    if (!result.size)
+        return {};
+    std::string line = nameOf(map) + ": " + dimensionsText(result.size->width, result.size->rows);
+    if (result.run)
+        line += "; " + routeReport(*result.run);
     return line + '\n';
+}
+
+std::string outputLine(const ManyMaps& job, const std::filesystem::path& map,
+                       const BatchResult& result) {
+    if (job.output == BatchOutput::Json)
+        return jsonLine(map, result) + '\n';
+    return reportLine(map, result);
 }
 
 } // namespace
@@ -175,6 +179,12 @@ int manyMapsWorkers(const ManyMaps& job) {
 
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress) {
+    std::error_code made;
+    std::filesystem::create_directories(job.outDir, made);
+    if (made) {
+        err << "trasa: " << nameOf(job.outDir) << ": " << errorText(made.message()) << std::endl;
+        return ExitStatus::Failure;
+    }
     const std::size_t count = job.maps.size();
     std::vector<std::filesystem::path> outputs;
     for (const std::filesystem::path& map : job.maps) {
@@ -187,18 +197,14 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     Results results(count);
     std::atomic<std::size_t> next{0};
     const auto runMap = [&](std::size_t index) {
-        Printed printed;
+        BatchResult result;
         try {
-            std::ostringstream runOut;
-            std::ostringstream runErr;
-            printed.status = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
-            printed.out = runOut.str();
-            printed.err = runErr.str();
+            result = runBatchMap(filesOf(job, job.maps[index]));
         } catch (const std::bad_alloc&) {
-            // Only what takes no memory: the printing says it.
-            printed = {ExitStatus::Failure, {}, {}, true};
+            // Only what takes no memory: a failure without its words, which the printing adds.
+            result = BatchResult{};
         }
-        results.put(index, std::move(printed));
+        results.put(index, std::move(result));
     };
     const int workers = manyMapsWorkers(job);
     std::vector<std::jthread> threads;
@@ -231,15 +237,17 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
                 }
             }
             int done = 0;
-            const std::vector<Printed> ready = results.takeReady(printed, done, !threads.empty());
+            const std::vector<BatchResult> ready =
+                results.takeReady(printed, done, !threads.empty());
             if (!ready.empty() && showProgress)
                 progress.clear();
-            for (const Printed& result : ready) {
+            for (const BatchResult& result : ready) {
                 const std::filesystem::path& map = job.maps[printed++];
-                if (!result.out.empty())
-                    out << reportLine(map, result.out);
-                err << result.err;
-                if (result.outOfMemory)
+                out << outputLine(job, map, result);
+                err << findingLines(map, result.findings);
+                if (!result.error.empty())
+                    err << "trasa: " << result.error << '\n';
+                if (outOfMemory(result))
                     err << "trasa: " << nameOf(map) << ": " << errorText(std::bad_alloc()) << '\n';
                 status = worse(status, result.status);
             }
