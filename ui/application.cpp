@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "io_error.h"
 #include "window_focus.h"
 
@@ -43,6 +44,7 @@ Application::Application(int& argc, char** argv)
     registerIcons();
     setWindowIcon(programIcon());
     new WindowFocus(this);
+    installAccessibleRoles();
 }
 
 void Application::showException(const std::exception& error) {

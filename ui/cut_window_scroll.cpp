@@ -18,6 +18,8 @@ CutWindowScroll::CutWindowScroll(QWidget& window, QSize content)
       vertical_(new QScrollBar(Qt::Vertical, &window)) {
     horizontal_->setObjectName(QStringLiteral("cutWindowHorizontalScroll"));
     vertical_->setObjectName(QStringLiteral("cutWindowVerticalScroll"));
+    horizontal_->setAccessibleName(QStringLiteral("Posun okna vodorovně"));
+    vertical_->setAccessibleName(QStringLiteral("Posun okna svisle"));
     for (QScrollBar* bar : {horizontal_, vertical_}) {
         bar->hide();
         bar->setFocusPolicy(Qt::NoFocus);

@@ -33,6 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void describeRun();
+
     std::unique_ptr<Ui::PictureWindow> ui_;
 };
 

@@ -4,8 +4,8 @@ controls, file names typed into the file dialogs, Return and Space. Checks what 
 system shows: windows that stay mapped, the frames, the listing and the picture on the screen.
 
 Also checks what the program owes a desktop: Qt's own texts in Czech, the keyboard back with the
-main window after every dialog, a window icon, and both windows on a 1920 x 1080 screen at 150 %
-and 200 %.
+main window after every dialog, a window icon, both windows on a 1920 x 1080 screen at 150 %
+and 200 %, and what a screen reader learns of them through AT-SPI (names, roles, descriptions).
 
 Usage: desktop.py PROGRAM --wm none|openbox
 Exits with 77 (skipped) only when no X server can be started at all.
@@ -77,6 +77,38 @@ CASES = [
 SCREEN = (1920, 1080)
 SCALES = ("1.5", "2")
 
+# What a screen reader finds in the windows: each control's role and name, as AT-SPI tells them.
+FORM1_ACCESSIBLE = ("frame", "Form1 – výpis mapy a trasa")
+FORM1_CONTROLS = [
+    ("panel", "Mapa a soubor tahů"),
+    ("push button", "Změň font"),
+    ("text", "Výpis mapy"),
+    ("text", "Aktuální mapa"),
+    ("push button", "Jiná mapa"),
+    ("push button", "Start"),
+    ("label", "Rozměr mapy :"),
+    ("label", "Aktuální mapa:"),
+    ("push button", "Konec"),
+    ("label", "Aktuální soubor:"),
+    ("text", "Aktuální soubor"),
+    ("push button", "Jiný soubor"),
+    ("text", "Seznam tahů"),
+    ("push button", "Zobrazit graficky (další okno)"),
+    ("scroll bar", "Posun okna vodorovně"),
+    ("scroll bar", "Posun okna svisle"),
+]
+LEGEND = ("Není silnice", "Silnice", "Bezpečná a pomalá trasa", "Projetá trasa", "Cíl",
+          "Místo vstupu do cíle")
+FORM2_ACCESSIBLE = ("dialog", "Form2 – obrázek mapy s legendou")
+CORNER_REPORT = "Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."
+FORM2_CONTROLS = sorted(
+    [("image", "Obrázek mapy"),
+     ("label", "Na některých velkých mapách se občas projetá trasa zabarví do modra - no co se "
+               "dá dělat."),
+     ("label", "LEGENDA"), ("push button", "Zavřít"), ("label", CORNER_REPORT),
+     ("scroll bar", "Posun okna vodorovně"), ("scroll bar", "Posun okna svisle")]
+    + [("image", text) for text in LEGEND] + [("label", text) for text in LEGEND])
+
 
 class Failure(Exception):
     pass
@@ -104,7 +136,8 @@ def wait_until(what, probe, timeout=WAIT):
 
 
 class Display:
-    """An Xvfb server on a free display number, optionally with a window manager."""
+    """An Xvfb server on a free display number, optionally with a window manager, and a D-Bus
+    session of its own for the accessibility bus."""
 
     def __init__(self, config_folder):
         self.processes = []
@@ -112,13 +145,43 @@ class Display:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         # Qt's file dialog keeps its state in the user's configuration; this one is the test's.
         self.env["XDG_CONFIG_HOME"] = config_folder
+        self.folder = config_folder
         # What the server, the window manager and the program print, kept in the test's own folder.
         self.output = open(os.path.join(config_folder, "output.log"), "ab")
 
     def open(self, wm):
         self._start_server()
+        self._start_session_bus()
         if wm != "none":
             self._start_wm(wm)
+
+    def _start_session_bus(self):
+        if not shutil.which("dbus-daemon"):
+            raise Failure("dbus-daemon is not installed (script/bootstrap installs it)")
+        # The accessibility bus keeps its socket in the runtime folder; each test has its own.
+        runtime = os.path.join(self.folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        read_end, write_end = os.pipe()
+        try:
+            bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end],
+                pass_fds=[write_end], env=self.env, stdout=self.output, stderr=self.output,
+                preexec_fn=die_with_parent)
+        finally:
+            os.close(write_end)
+        self.processes.append(bus)
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            if not select.select([pipe], [], [], WAIT)[0]:
+                raise Failure("dbus-daemon printed no address")
+            address = pipe.readline().decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # Qt speaks to assistive technology only when the accessibility bus is up as it starts;
+        # pyatspi reads the session bus from this process's own environment.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                  "org.a11y.Bus.GetAddress"])
 
     def _start_server(self):
         if not shutil.which("Xvfb"):
@@ -312,6 +375,103 @@ def text_lines(image, area):
     return lines
 
 
+class Accessibility:
+    """The program's windows as a screen reader sees them, through AT-SPI."""
+
+    def __init__(self, process):
+        try:
+            import pyatspi
+        except ImportError:
+            raise Failure("pyatspi is not installed (script/bootstrap installs python3-pyatspi)")
+        self.pyatspi = pyatspi
+        self.pid = process.pid
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        return next((app for app in children(desktop) if app.get_process_id() == self.pid), None)
+
+    def window(self, name):
+        """The program's top-level object whose name starts with `name`."""
+        def find():
+            app = self.application()
+            return app and next((w for w in children(app) if (w.name or "").startswith(name)),
+                                None)
+        return wait_until(f"the accessible window {name!r}", find)
+
+    def control(self, window, name, role=None):
+        return next((c for c in children(window) if c.name == name
+                     and (role is None or c.getRoleName() == role)), None)
+
+    def focused(self, accessible):
+        accessible.clear_cache()
+        return accessible.getState().contains(self.pyatspi.STATE_FOCUSED)
+
+    def labelled_by(self, accessible):
+        return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+                if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY
+                for i in range(relation.getNTargets())]
+
+
+def children(accessible):
+    accessible.clear_cache()
+    found = (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+    return [child for child in found if child is not None]
+
+
+def roles_and_names(window):
+    return sorted((child.getRoleName(), child.name) for child in children(window))
+
+
+def check_accessibility(display, program, folder):
+    """Every control of both windows named, in a fitting role; the picture described."""
+    desktop = Desktop(display)
+    map_path = os.path.join(folder, "mapa.txt")
+    with open(map_path, "wb") as out:
+        out.write(CORNER)
+    app = display.start([program, map_path, os.path.join(folder, "tahy")], cwd=folder,
+                        extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    try:
+        tree = Accessibility(app)
+        form1 = desktop.wait_for("Form1")
+        window = tree.window(FORM1_ACCESSIBLE[1])
+        if (window.getRoleName(), window.name) != FORM1_ACCESSIBLE:
+            raise Failure(f"Form1 is a {window.getRoleName()} named {window.name!r}")
+        found = roles_and_names(window)
+        if found != sorted(FORM1_CONTROLS):
+            raise Failure(f"Form1's controls are {found}")
+        for field, label in (("Aktuální mapa", "Aktuální mapa:"),
+                             ("Aktuální soubor", "Aktuální soubor:")):
+            labels = tree.labelled_by(tree.control(window, field, "text"))
+            if labels != [label]:
+                raise Failure(f"the field {field!r} is labelled by {labels}")
+
+        desktop.click(form1, BUTTONS["Start"])
+        form2 = desktop.wait_for("Form2")
+        desktop.wait_focus(form2)
+        picture_window = tree.window(FORM2_ACCESSIBLE[1])
+        if picture_window.getRoleName() != FORM2_ACCESSIBLE[0]:
+            raise Failure(f"Form2 is a {picture_window.getRoleName()}")
+        found = roles_and_names(picture_window)
+        if found != FORM2_CONTROLS:
+            raise Failure(f"Form2's controls are {found}")
+        picture = tree.control(picture_window, "Obrázek mapy", "image")
+        wanted = "Obrázek 4 × 4 buněk. " + CORNER_REPORT
+        if picture.description != wanted:
+            raise Failure(f"the picture is described as {picture.description!r}, "
+                          f"expected {wanted!r}")
+        # The report reaches a screen reader as the window opens, with the focus on "Zavřít".
+        close = tree.control(picture_window, "Zavřít", "push button")
+        for described in (picture_window, close):
+            if described.description != CORNER_REPORT:
+                raise Failure(f"{described.name!r} is described as {described.description!r}")
+        if not tree.focused(close):
+            raise Failure("\"Zavřít\" has no focus as Form2 opens")
+        desktop.key("Return")
+        desktop.wait_only(form1, "closing Form2")
+    finally:
+        stop(app)
+
+
 def run_case(display, program, case, folder):
     desktop = Desktop(display)
     folder = os.path.join(folder, case.subfolder)
@@ -462,6 +622,8 @@ def main():
         display.open(args.wm)
         checks = [(case.name, lambda folder, case=case: run_case(display, program, case, folder))
                   for case in CASES]
+        checks.append(("names and roles for assistive technology",
+                       lambda folder: check_accessibility(display, program, folder)))
         checks += [(f"both frames on the screen at scale {scale}",
                     lambda folder, scale=scale: check_scale(display, program, scale, folder))
                    for scale in SCALES]
