@@ -13,8 +13,10 @@
 #include "window_geometry.h"
 
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <string_view>
 
@@ -30,6 +32,13 @@ QString textFiles() {
 void setCaption(QLabel& label, const QString& caption) {
     label.setText(caption);
     label.adjustSize();
+}
+
+// A key of its own for a button whose caption has no accelerator; its tooltip tells the key.
+void giveShortcut(QPushButton& button, const QKeySequence& keys) {
+    button.setShortcut(keys);
+    button.setToolTip(
+        QStringLiteral("%1 (%2)").arg(button.text(), keys.toString(QKeySequence::NativeText)));
 }
 
 void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
@@ -58,6 +67,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
+    giveShortcut(*ui_->btJinaMapa, QKeySequence::Open);
+    giveShortcut(*ui_->Button1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    giveShortcut(*ui_->btStart, QKeySequence(Qt::Key_F5));
+    // Qt has no standard quit key on Windows; Ctrl+Q everywhere.
+    giveShortcut(*ui_->btKonec, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     pictureWindow_ = std::make_unique<PictureWindow>();
 }

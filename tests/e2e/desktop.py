@@ -97,6 +97,7 @@ FORM1_CONTROLS = [
     ("scroll bar", "Posun okna vodorovně"),
     ("scroll bar", "Posun okna svisle"),
 ]
+SHORTCUTS = {"Jiná mapa": "Ctrl+O", "Jiný soubor": "Ctrl+Shift+S", "Start": "F5", "Konec": "Ctrl+Q"}
 LEGEND = ("Není silnice", "Silnice", "Bezpečná a pomalá trasa", "Projetá trasa", "Cíl",
           "Místo vstupu do cíle")
 FORM2_ACCESSIBLE = ("dialog", "Form2 – obrázek mapy s legendou")
@@ -281,6 +282,14 @@ class Desktop:
             raise Failure(f"after {after} windows other than the main window stay mapped: "
                           f"{self.windows()}")
 
+    def wait_for_key(self, keys, name):
+        """Presses `keys` and waits for the window `name` they open."""
+        self.key(keys)
+        try:
+            return self.wait_for(name)
+        except Failure:
+            raise Failure(f"{keys} opens no window {name!r}")
+
     def wait_focus(self, window):
         wait_until(f"window {window} to have the keyboard focus", lambda: self.display.run(
             ["xdotool", "getwindowfocus"], check=False).strip() == window)
@@ -423,7 +432,8 @@ def roles_and_names(window):
 
 
 def check_accessibility(display, program, folder):
-    """Every control of both windows named, in a fitting role; the picture described."""
+    """Every control of both windows named, in a fitting role; the picture described; the
+    shortcuts."""
     desktop = Desktop(display)
     map_path = os.path.join(folder, "mapa.txt")
     with open(map_path, "wb") as out:
@@ -445,9 +455,26 @@ def check_accessibility(display, program, folder):
             if labels != [label]:
                 raise Failure(f"the field {field!r} is labelled by {labels}")
 
-        desktop.click(form1, BUTTONS["Start"])
-        form2 = desktop.wait_for("Form2")
+        # Keys that change no caption, each told in its button's tooltip.
+        for button, keys in SHORTCUTS.items():
+            control = tree.control(window, button, "push button")
+            if control.description != f"{button} ({keys})":
+                raise Failure(f"the button {button!r} is described as {control.description!r}")
+        desktop.wait_focus(form1)
+        for keys, title in (("ctrl+o", "Otevřít"), ("ctrl+shift+s", "Uložit jako")):
+            dialog = desktop.wait_for_key(keys, title)
+            desktop.key("Escape")
+            desktop.wait_only(form1, f"cancelling the dialog that {keys} opened")
+            desktop.wait_focus(form1)
+        form2 = desktop.wait_for_key("F5", "Form2")
         desktop.wait_focus(form2)
+        for keys, title in (("ctrl+plus", "Zvětšení 4×"), ("ctrl+s", "Uložit obrázek")):
+            dialog = desktop.wait_for_key(keys, title)
+            desktop.wait_focus(dialog)
+            desktop.key("Escape")
+            wait_until(f"the window that {keys} opened to close",
+                       lambda: set(desktop.windows()) == {form1, form2}, timeout=5)
+            desktop.wait_focus(form2)
         picture_window = tree.window(FORM2_ACCESSIBLE[1])
         if picture_window.getRoleName() != FORM2_ACCESSIBLE[0]:
             raise Failure(f"Form2 is a {picture_window.getRoleName()}")
@@ -468,6 +495,12 @@ def check_accessibility(display, program, folder):
             raise Failure("\"Zavřít\" has no focus as Form2 opens")
         desktop.key("Return")
         desktop.wait_only(form1, "closing Form2")
+        desktop.wait_focus(form1)
+        desktop.key("ctrl+q")
+        try:
+            app.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("Ctrl+Q does not end the program")
     finally:
         stop(app)
 
