@@ -181,8 +181,13 @@ class Display:
         # Qt speaks to assistive technology only when the accessibility bus is up as it starts;
         # pyatspi reads the session bus from this process's own environment.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                  "org.a11y.Bus.GetAddress"])
+        reply = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"])
+        # The registry, too, is up before the first program asks it, which it waits for.
+        a11y_bus = reply.split('string "', 1)[1].split('"', 1)[0]
+        self.run(["dbus-send", "--bus=" + a11y_bus, "--print-reply",
+                  "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                  "org.freedesktop.DBus.Peer.Ping"])
 
     def _start_server(self):
         if not shutil.which("Xvfb"):
@@ -415,6 +420,31 @@ class Accessibility:
         accessible.clear_cache()
         return accessible.getState().contains(self.pyatspi.STATE_FOCUSED)
 
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.x + box.width, box.y + box.height
+
+    def view(self, window):
+        """The part of the window that its scroll bars leave: left, top, right, bottom."""
+        left, top, right, bottom = self.extents(window)
+        for name, side in (("Posun okna svisle", 2), ("Posun okna vodorovně", 3)):
+            bar = self.control(window, name, "scroll bar")
+            bar.clear_cache()
+            if bar.getState().contains(self.pyatspi.STATE_SHOWING):
+                edge = self.extents(bar)[side - 2]
+                right, bottom = (edge, bottom) if side == 2 else (right, edge)
+        return left, top, right, bottom
+
+    def tab_to(self, desktop, window, name):
+        """Presses Tab until the control `name` of the window has the focus; its place then."""
+        control = self.control(window, name)
+        for _ in range(12):
+            if self.focused(control):
+                return self.extents(control)
+            desktop.key("Tab")
+            time.sleep(0.1)
+        raise Failure(f"Tab never reaches {name!r}")
+
     def labelled_by(self, accessible):
         return [relation.getTarget(i).name for relation in accessible.getRelationSet()
                 if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY
@@ -608,11 +638,30 @@ def drive(desktop, app, case, map_path, moves_path):
         raise Failure(f"the program ended with status {app.returncode}")
 
 
-def check_scale(display, program, scale, folder):
-    """Both frames inside the screen at a scale factor; the windows still work by keyboard."""
-    desktop = Desktop(display)
-    app = display.start([program], cwd=folder, extra_env={"QT_SCALE_FACTOR": scale})
+def within(place, area):
+    return (place[0] >= area[0] and place[1] >= area[1] and place[2] <= area[2]
+            and place[3] <= area[3])
+
+
+def wait_in_view(tree, window, name):
+    """Waits until the control `name` lies wholly inside the window's view."""
+    control = tree.control(window, name)
     try:
+        wait_until(f"{name!r} in the view",
+                   lambda: within(tree.extents(control), tree.view(window)), timeout=5)
+    except Failure:
+        raise Failure(f"{name!r} at {tree.extents(control)} lies outside the view "
+                      f"{tree.view(window)}")
+
+
+def check_scale(display, program, scale, folder):
+    """Both frames inside the screen at a scale factor; the windows still work by keyboard, and
+    the cut-off view follows Tab."""
+    desktop = Desktop(display)
+    app = display.start([program], cwd=folder, extra_env={
+        "QT_SCALE_FACTOR": scale, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    try:
+        tree = Accessibility(app)
         form1 = desktop.wait_for("Form1")
         inside = lambda window: lambda: (lambda r: r[0] >= 0 and r[1] >= 0 and r[2] <= SCREEN[0]
                                          and r[3] <= SCREEN[1])(desktop.frame_rect(window))
@@ -631,6 +680,9 @@ def check_scale(display, program, scale, folder):
         desktop.key("Return")
         desktop.wait_only(form1, "closing Form2")
         desktop.wait_focus(form1)
+        window = tree.window(FORM1_ACCESSIBLE[1])
+        tree.tab_to(desktop, window, "Konec")
+        wait_in_view(tree, window, "Konec")
     finally:
         stop(app)
 
