@@ -16,6 +16,7 @@ QAccessibleInterface* roleOf(const QString& className, QObject* object) {
     if (className == QLatin1String("trasa::MainWindow"))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("trasa::ImageView") ||
+        className == QLatin1String("trasa::MagnifiedImage") ||
         className == QLatin1String("trasa::Circle"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     // A bevel only draws a box around controls that are not its own; Qt would call it a frame,

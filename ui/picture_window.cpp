@@ -83,6 +83,13 @@ void PictureWindow::describeRun() {
     ui_->Button1->setAccessibleDescription(report);
 }
 
+// Every opening starts on "Zavřít", which tells the report; Tab leads on to the picture, the one
+// other control that takes the focus.
+void PictureWindow::showEvent(QShowEvent* event) {
+    ui_->Button1->setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
+}
+
 // The window has no cancel button, so Esc does not close it.
 void PictureWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)

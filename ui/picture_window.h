@@ -31,6 +31,7 @@ public:
     void setRouteReport(const QString& report, int mapFindings = 0);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

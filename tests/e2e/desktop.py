@@ -100,6 +100,11 @@ FORM1_CONTROLS = [
 SHORTCUTS = {"Jiná mapa": "Ctrl+O", "Jiný soubor": "Ctrl+Shift+S", "Start": "F5", "Konec": "Ctrl+Q"}
 LEGEND = ("Není silnice", "Silnice", "Bezpečná a pomalá trasa", "Projetá trasa", "Cíl",
           "Místo vstupu do cíle")
+# The cell cursor's way from the picture's first cell, and the tooltip of each cell on the way.
+CELL_TIPS = [
+    ("Right", "Řádek 1, sloupec 2: „N“ – Projetá trasa"),
+    ("Down", "Řádek 2, sloupec 2: „X“ – Není silnice"),
+]
 FORM2_ACCESSIBLE = ("dialog", "Form2 – obrázek mapy s legendou")
 CORNER_REPORT = "Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."
 FORM2_CONTROLS = sorted(
@@ -287,6 +292,18 @@ class Desktop:
             raise Failure(f"after {after} windows other than the main window stay mapped: "
                           f"{self.windows()}")
 
+    def open_menu(self, keys):
+        """Presses `keys` and waits for the menu they open, a window of the program's without a
+        name of its own."""
+        before = set(self.windows())
+        self.key(keys)
+        try:
+            wait_until("a menu", lambda: any(name == "trasa" for window, name in
+                                             self.windows().items() if window not in before),
+                       timeout=5)
+        except Failure:
+            raise Failure(f"{keys} opens no menu")
+
     def wait_for_key(self, keys, name):
         """Presses `keys` and waits for the window `name` they open."""
         self.key(keys)
@@ -420,6 +437,32 @@ class Accessibility:
         accessible.clear_cache()
         return accessible.getState().contains(self.pyatspi.STATE_FOCUSED)
 
+    def find(self, accessible, name):
+        """The object named `name` anywhere below `accessible`."""
+        for child in children(accessible):
+            if child.name == name:
+                return child
+            found = self.find(child, name)
+            if found:
+                return found
+        return None
+
+    def tips(self):
+        """The texts of the tooltips shown."""
+        return [w.name for w in children(self.application()) if w.getRoleName() == "tool tip"
+                and w.getState().contains(self.pyatspi.STATE_SHOWING)]
+
+    def wait_tip(self, accessible, tip):
+        """Waits until `tip` is shown as a tooltip and is the accessible's description."""
+        def told():
+            accessible.clear_cache()
+            return accessible.description == tip and tip in self.tips()
+        try:
+            wait_until(f"the tip {tip!r}", told, timeout=5)
+        except Failure:
+            raise Failure(f"{accessible.name!r} is described as {accessible.description!r}, "
+                          f"the tooltips shown are {self.tips()}; expected {tip!r}")
+
     def extents(self, accessible):
         box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return box.x, box.y, box.x + box.width, box.y + box.height
@@ -523,6 +566,8 @@ def check_accessibility(display, program, folder):
                 raise Failure(f"{described.name!r} is described as {described.description!r}")
         if not tree.focused(close):
             raise Failure("\"Zavřít\" has no focus as Form2 opens")
+        check_cell_cursor(desktop, tree, form2, picture_window)
+        tree.tab_to(desktop, picture_window, "Zavřít")
         desktop.key("Return")
         desktop.wait_only(form1, "closing Form2")
         desktop.wait_focus(form1)
@@ -533,6 +578,45 @@ def check_accessibility(display, program, folder):
             raise Failure("Ctrl+Q does not end the program")
     finally:
         stop(app)
+
+
+def check_cell_cursor(desktop, tree, form2, picture_window):
+    """Tab after "Zavřít" reaches the picture; the arrow keys move a cell cursor whose cell's
+    tooltip is shown and told; the Menu key and Shift+F10 open the picture's menu, which opens the
+    magnifier; the same in the magnifier."""
+    windows = set(desktop.windows())
+    picture = tree.control(picture_window, "Obrázek mapy", "image")
+    tree.tab_to(desktop, picture_window, "Obrázek mapy")
+    for keys, tip in CELL_TIPS:
+        desktop.key(keys)
+        tree.wait_tip(picture, tip)
+    # The cursor's frame around the last cell, inside the cell's own colour.
+    side = 600 // 4
+    image = desktop.screenshot(form2)
+    left, top = IMAGE1[0] + side, IMAGE1[1] + side
+    centre = image[top + side // 2][left + side // 2]
+    edge = image[top + side // 2][left]
+    if centre != MONEY_GREEN or edge == MONEY_GREEN:
+        raise Failure(f"the cursor's cell shows {centre} with the edge {edge}")
+    # The menu opens from the keyboard, and its "Zvětšit" opens the magnifier.
+    desktop.open_menu("Menu")
+    desktop.key("Escape")
+    wait_until("the menu to close", lambda: set(desktop.windows()) == windows, timeout=5)
+    desktop.open_menu("shift+F10")
+    desktop.key("Down")
+    desktop.key("Down")
+    zoom = desktop.wait_for_key("Return", "Zvětšení 4×")
+    desktop.wait_focus(zoom)
+    magnified = tree.find(tree.window("Zvětšení"), "Zvětšený obrázek mapy")
+    for keys, tip in CELL_TIPS:
+        desktop.key(keys)
+        tree.wait_tip(magnified, tip)
+    desktop.open_menu("Menu")
+    desktop.key("Down")
+    desktop.wait_for_key("Return", "Zvětšení 5×")
+    desktop.key("Escape")
+    wait_until("the magnifier to close", lambda: zoom not in desktop.windows(), timeout=5)
+    desktop.wait_focus(form2)
 
 
 def run_case(display, program, case, folder):
@@ -677,6 +761,11 @@ def check_scale(display, program, scale, folder):
         except Failure:
             raise Failure(f"Form2's frame {desktop.frame_rect(form2)} leaves the screen {SCREEN}")
         desktop.wait_focus(form2)
+        # Tab leads through the picture back to "Zavřít".
+        picture_window = tree.window(FORM2_ACCESSIBLE[1])
+        tree.tab_to(desktop, picture_window, "Obrázek mapy")
+        tree.tab_to(desktop, picture_window, "Zavřít")
+        wait_in_view(tree, picture_window, "Zavřít")
         desktop.key("Return")
         desktop.wait_only(form1, "closing Form2")
         desktop.wait_focus(form1)
