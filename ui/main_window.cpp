@@ -43,6 +43,11 @@ void giveShortcut(QPushButton& button, const QKeySequence& keys) {
         QStringLiteral("%1 (%2)").arg(button.text(), keys.toString(QKeySequence::NativeText)));
 }
 
+// The listing's tooltip, where the pointer rests on no finding.
+void tellFont(QPlainTextEdit& listing) {
+    listing.setToolTip(QStringLiteral("Písmo výpisu: ") + fontDescription(listing.font()));
+}
+
 void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
     QPalette palette = memo.palette();
     palette.setColor(QPalette::Text, colour);
@@ -77,15 +82,18 @@ MainWindow::MainWindow(QWidget* parent)
 
     pictureWindow_ = std::make_unique<PictureWindow>();
     installFindingTips(*ui_->Memo1);
+    tellFont(*ui_->Memo1);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
-        if (FontDialog1.run(this)) {
-            ui_->Memo1->setFont(FontDialog1.font());
-            setTextColour(*ui_->Memo1, FontDialog1.colour());
+        QPlainTextEdit& listing = *ui_->Memo1;
+        if (FontDialog1.run(this, listing.font(), listing.palette().color(QPalette::Text))) {
+            listing.setFont(FontDialog1.font());
+            setTextColour(listing, FontDialog1.colour());
+            tellFont(listing);
         }
     });
 }
