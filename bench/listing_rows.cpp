@@ -6,6 +6,7 @@
 #include "maps.h"
 #include "measure.h"
 #include "move_list.h"
+#include "temp_folder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,7 +56,7 @@ private:
 } // namespace
 
 std::vector<Row> listingRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     const auto mapPath = folder.path() / "serpentine.txt";
     writeFile(mapPath, serpentineMap().text);
     const auto grid = std::make_unique<Grid>();

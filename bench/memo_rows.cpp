@@ -7,6 +7,7 @@
 #include "measure.h"
 #include "move_list.h"
 #include "route.h"
+#include "temp_folder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,7 +69,7 @@ Alternative memoLines(int linesPerBlock) {
             }};
 }
 
-Lines serpentineMoves(const TempFolder& folder) {
+Lines serpentineMoves(const test::TempFolder& folder) {
     const auto mapPath = folder.path() / "serpentine.txt";
     writeFile(mapPath, serpentineMap().text);
     const auto grid = std::make_unique<Grid>();
@@ -138,7 +139,7 @@ Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs)
 } // namespace
 
 std::vector<Row> memoRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     const Lines moves = serpentineMoves(folder);
     const std::vector<Alternative> alternatives{
         {"a text block per line (appendPlainText of the joined lines, as before)", blockPerLine},

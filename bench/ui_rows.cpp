@@ -6,6 +6,7 @@
 #include "measure.h"
 #include "painting.h"
 #include "picture_window.h"
+#include "temp_folder.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,7 +111,7 @@ struct Series {
 };
 
 Series runSeries(const std::filesystem::path& serpentinePath,
-                 const std::filesystem::path& cornerPath, const TempFolder& folder) {
+                 const std::filesystem::path& cornerPath, const test::TempFolder& folder) {
     Windows serpentine;
     Windows corner;
     serpentine.setPaths(serpentinePath, folder.path() / "a.txt");
@@ -137,7 +138,7 @@ std::string listed(const std::vector<Series>& all, double (Series::*value)() con
     return text;
 }
 
-std::vector<Row> startRunRows(const TempFolder& folder) {
+std::vector<Row> startRunRows(const test::TempFolder& folder) {
     const auto serpentinePath = folder.path() / "serpentine.txt";
     const auto cornerPath = folder.path() / "corner.txt";
     writeFile(serpentinePath, serpentineMap().text);
@@ -195,7 +196,7 @@ std::vector<Row> startRunRows(const TempFolder& folder) {
     return rows;
 }
 
-Row paintingRow(const TempFolder& folder, const Settings& settings) {
+Row paintingRow(const test::TempFolder& folder, const Settings& settings) {
     const ReadMap spiral = readGenerated(spiralMap(), folder);
     Windows windows;
     std::vector<double> times;
@@ -208,7 +209,7 @@ Row paintingRow(const TempFolder& folder, const Settings& settings) {
 
 // Heap in use after many runs, and after the move list is emptied again: what the runs leave
 // beyond the move list's lines.
-Row leftoverRow(const TempFolder& folder) {
+Row leftoverRow(const test::TempFolder& folder) {
     const auto mapPath = folder.path() / "small.txt";
     writeFile(mapPath, "S:::::X\r\nXXXXX:X\r\nXC::::X\r\n");
     Windows windows;
@@ -235,7 +236,7 @@ Row leftoverRow(const TempFolder& folder) {
 } // namespace
 
 std::vector<Row> uiRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     std::vector<Row> rows = startRunRows(folder);
     rows.push_back(paintingRow(folder, settings));
     rows.push_back(leftoverRow(folder));

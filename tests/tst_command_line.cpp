@@ -20,6 +20,8 @@ using trasa::kNoDisplayMessage;
 using trasa::parseCommandLine;
 using trasa::QtOption;
 using trasa::usageText;
+using trasa::test::Device;
+using trasa::test::makeDevice;
 
 using Action = CommandLine::Action;
 

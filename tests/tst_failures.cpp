@@ -18,6 +18,10 @@
 using trasa::EInOutError;
 using trasa::Grid;
 using trasa::Position;
+using trasa::test::CountingProbe;
+using trasa::test::Device;
+using trasa::test::makeDevice;
+using trasa::test::openFileCount;
 
 namespace {
 

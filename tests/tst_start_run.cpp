@@ -4,6 +4,7 @@
 #include "io_error.h"
 #include "map_reader.h"
 #include "route.h"
+#include "test_maps.h"
 #include "window_test.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 using trasa::Application;
 using trasa::Form2;
 using trasa::ImageView;
+using trasa::test::Device;
+using trasa::test::makeDevice;
 
 namespace {
 
@@ -190,7 +193,7 @@ void TestStartRun::failedRunKeepsWhatWasDoneBefore() {
 
 void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
 #ifdef Q_OS_LINUX
-    const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
+    const QString mapPath = writeFile(QStringLiteral("winding.txt"), serpentine(130));
     const std::filesystem::path full = makeDevice(toPath(file(QString())), "full", Device::Full);
     if (full.empty())
         QSKIP("no device nodes can be made here");

@@ -27,7 +27,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -36,6 +35,10 @@
 
 using trasa::TextReader;
 using trasa::TextWriter;
+using trasa::test::Device;
+using trasa::test::makeDevice;
+using trasa::test::makeTerminalMultiplexer;
+using trasa::test::openFileCount;
 
 namespace {
 
@@ -360,9 +363,9 @@ bool layOut(Target target, const std::filesystem::path& dir) {
         return ::symlink("b.txt", path.c_str()) == 0 &&
                ::symlink("a.txt", (dir / "b.txt").c_str()) == 0;
     case Target::NullNode:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        return !makeDevice(dir, "a.txt", Device::Null).empty();
     case Target::FullNode:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+        return !makeDevice(dir, "a.txt", Device::Full).empty();
     case Target::Fifo:
         return ::mkfifo(path.c_str(), 0600) == 0;
     case Target::Socket:

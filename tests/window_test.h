@@ -22,23 +22,6 @@ inline const QByteArray kCorner = "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n";
 inline const QString kCornerListing = QStringLiteral("4 S::X\n3 XX:X\n2 XX:X\n1 XXCX");
 inline const QString kCornerMoves = QStringLiteral("1,0\n0,-1\n-1,0\n0,0");
 
-// A route that winds through 259 rows of 259 cells, long enough to fill any write buffer.
-inline QByteArray windingMap() {
-    constexpr int kSide = 259;
-    QByteArray map;
-    for (int y = 1; y <= kSide; ++y) {
-        QByteArray row(kSide, 'X');
-        if (y % 2 == 1)
-            row.fill(':');
-        else
-            row[y % 4 == 2 ? kSide - 1 : 0] = ':';
-        if (y == 1)
-            row[0] = 'S';
-        map += row + '\n';
-    }
-    return map;
-}
-
 // Types ASCII text into a memo, a line end as the Return key.
 inline void type(QPlainTextEdit* memo, const QString& text) {
     const QStringList lines = text.split(u'\n');
