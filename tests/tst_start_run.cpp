@@ -3,6 +3,7 @@
 #include "device_nodes.h"
 #include "io_error.h"
 #include "map_reader.h"
+#include "privileged.h"
 #include "route.h"
 #include "test_maps.h"
 #include "window_test.h"
@@ -196,7 +197,7 @@ void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
     const QString mapPath = writeFile(QStringLiteral("winding.txt"), serpentine(130));
     const std::filesystem::path full = makeDevice(toPath(file(QString())), "full", Device::Full);
     if (full.empty())
-        QSKIP("no device nodes can be made here");
+        SKIP_UNPRIVILEGED("no device nodes can be made here");
 
     // What the core hands out before the write fails, and what a complete run writes.
     QStringList before;

@@ -1,6 +1,7 @@
 #include "device_nodes.h"
 #include "map_reader.h"
 #include "open_files.h"
+#include "privileged.h"
 #include "temp_files.h"
 #include "text_file.h"
 
@@ -702,13 +703,13 @@ void TestTextFile::pathsThatAreNoFiles() {
         });
         QVERIFY2(outcome, "held up");
         if (outcome->isEmpty())
-            QSKIP("cannot be made here");
+            SKIP_UNPRIVILEGED("cannot be made here");
         QVERIFY2(outcomes.contains(*outcome), outcome->constData());
         return;
     }
     NotAFile notAFile(source, files);
     if (notAFile.path().empty())
-        QSKIP("cannot be made here");
+        SKIP_UNPRIVILEGED("cannot be made here");
     const int openBefore = openFileCount();
 
     auto done = std::async(std::launch::async, [&] { return attempt(notAFile.path(), moveFile); });
@@ -801,7 +802,7 @@ void TestTextFile::replacesOnlyWhenComplete() {
     const auto left = writeInChild(target, dir, manyMoveLines());
     QVERIFY2(left, "no report within the bound");
     if (!*left)
-        QSKIP("cannot be laid out here");
+        SKIP_UNPRIVILEGED("cannot be laid out here");
     QCOMPARE((*left)->outcome, outcome);
     QCOMPARE((*left)->kind, kind);
     QCOMPARE((*left)->content, content);
