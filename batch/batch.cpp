@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trasa {
 
@@ -26,6 +27,18 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
 }
 
+// Each finding as editors and compilers point at a place: "MAP:LINE:COLUMN: varování: TEXT".
+void printFindings(const std::filesystem::path& map, const std::vector<MapFinding>& findings,
+                   std::ostream& err) {
+    if (findings.empty())
+        return;
+    const std::string name = nameOf(map);
+    for (const MapFinding& finding : findings)
+        err << name << ':' << finding.line << ':' << finding.column
+            << ": varování: " << finding.text << '\n';
+    err.flush();
+}
+
 } // namespace
 
 std::string nameOf(const std::filesystem::path& file) {
@@ -33,7 +46,7 @@ std::string nameOf(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
         const auto ignore = [](std::string_view) {};
@@ -57,6 +70,7 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
             .moves = ignore,
         };
         const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        printFindings(files.map, result.findings, err);
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.
@@ -65,10 +79,10 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
             savePng(canvas.image(), files.picture);
         }
         out << routeReport(result) << std::endl;
-        return result.trace.goalReached ? 0 : kGoalNotReached;
+        return result.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
     } catch (const std::exception& error) {
         err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
-        return kRunFailed;
+        return ExitStatus::Failure;
     }
 }
 

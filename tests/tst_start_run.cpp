@@ -21,7 +21,6 @@
 #include <string>
 
 using trasa::Application;
-using trasa::Form2;
 using trasa::ImageView;
 using trasa::test::Device;
 using trasa::test::makeDevice;
@@ -34,6 +33,30 @@ const QString kStraightListing = QStringLiteral("5 S:::C");
 const QString kStraightMoves = QStringLiteral("1,0\n0,0\n0,0\n0,0");
 
 // What a memo holding `text` shows after the lines have been appended one by one.
+// The underlines of the listing: what each underlines, and its tooltip.
+QStringList underlines(const QPlainTextEdit& memo) {
+    QStringList found;
+    for (const QTextEdit::ExtraSelection& mark : memo.extraSelections()) {
+        if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
+            mark.format.underlineColor() == QColor(Qt::red))
+            found << mark.cursor.selectedText() + QStringLiteral(" at ") +
+                         QString::number(mark.cursor.selectionStart()) + QStringLiteral(": ") +
+                         mark.format.toolTip();
+    }
+    return found;
+}
+
+// The tooltip that resting the pointer on the character at `position` of the memo shows.
+QString tipAt(QPlainTextEdit& memo, int position) {
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(position);
+    const QRect caret = memo.cursorRect(cursor);
+    const QPoint pos(caret.x() + 2, caret.center().y());
+    QHelpEvent hover(QEvent::ToolTip, pos, memo.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(memo.viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 QString appendedOneByOne(const QString& text, const QStringList& lines) {
     QPlainTextEdit memo;
     memo.setPlainText(text);
@@ -62,6 +85,9 @@ private slots:
     void fullDiskKeepsTheMovesWrittenBefore();
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
+    void eachMainWindowShowsItsOwnPictureWindow();
+    void findingsUnderlinedInTheListing();
+    void findingsInTheCellTips();
 };
 
 void TestStartRun::startRunListsTracesAndWrites() {
@@ -239,14 +265,14 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
     QString movesShown;
     QString reportShown;
     clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
-        shownModally = modal == Form2 && Form2->isVisible();
-        painted = control<ImageView>(*Form2, "Image1")->canvas().image();
+        shownModally = modal == picture_ && picture_->isVisible();
+        painted = control<ImageView>(*picture_, "Image1")->canvas().image();
         listingShown = control<QPlainTextEdit>(*form_, "Memo1")->toPlainText();
         movesShown = control<QPlainTextEdit>(*form_, "Memo2")->toPlainText();
-        reportShown = control<QLabel>(*Form2, "lbTrasa")->text();
+        reportShown = control<QLabel>(*picture_, "lbTrasa")->text();
     });
     QVERIFY(shownModally);
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!picture_->isVisible());
     // While the picture is shown, the main window shows the run's listing and moves beside it.
     QCOMPARE(listingShown, kCornerListing);
     QCOMPARE(movesShown, kCornerMoves);
@@ -266,25 +292,25 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
 }
 
 void TestStartRun::pictureButtonShowsTheLastPainting() {
-    const auto* report = control<QLabel>(*Form2, "lbTrasa");
+    const auto* report = control<QLabel>(*picture_, "lbTrasa");
     // Before any run the picture area shows the window's background, and there is no report.
     QImage shown;
     QString reportShown = QStringLiteral("(not shown)");
     clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
-        if (modal == Form2) {
-            shown = control<ImageView>(*Form2, "Image1")->grab().toImage();
+        if (modal == picture_) {
+            shown = control<ImageView>(*picture_, "Image1")->grab().toImage();
             reportShown = report->text();
         }
     });
     QVERIFY(!shown.isNull());
-    const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
+    const QRgb background = picture_->palette().color(picture_->backgroundRole()).rgb();
     QCOMPARE(shown.pixel(0, 0), background);
     QCOMPARE(shown.pixel(599, 599), background);
     QCOMPARE(reportShown, QString());
 
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
-    const QImage afterRun = control<ImageView>(*Form2, "Image1")->canvas().image();
+    const QImage afterRun = control<ImageView>(*picture_, "Image1")->canvas().image();
     const QString cornerReport = QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1.");
     QCOMPARE(report->text(), cornerReport);
 
@@ -295,9 +321,9 @@ void TestStartRun::pictureButtonShowsTheLastPainting() {
     QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
     QString tip;
     clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
-        if (modal != Form2)
+        if (modal != picture_)
             return;
-        auto* image = control<ImageView>(*Form2, "Image1");
+        auto* image = control<ImageView>(*picture_, "Image1");
         shown = image->canvas().image();
         reportShown = report->text();
         const QPoint pos(450, 0);
@@ -308,6 +334,102 @@ void TestStartRun::pictureButtonShowsTheLastPainting() {
     QCOMPARE(shown, afterRun);
     QCOMPARE(reportShown, cornerReport);
     QCOMPARE(tip, QStringLiteral("Řádek 1, sloupec 4: „X“ – Není silnice"));
+}
+
+// A second main window beside the first, nothing set up for it but itself: its Start paints and
+// shows its own picture window, and the first window's picture stays as it was.
+void TestStartRun::eachMainWindowShowsItsOwnPictureWindow() {
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    const QImage cornerPicture = control<ImageView>(*picture_, "Image1")->canvas().image();
+
+    trasa::MainWindow other;
+    trasa::PictureWindow& otherPicture = other.pictureWindow();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    control<QLineEdit>(other, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    control<QLineEdit>(other, "edTXT")->setText(file(QStringLiteral("b.txt")));
+    QWidget* shown = nullptr;
+    QString reportShown;
+    clickWithModal(control<QPushButton>(other, "btStart"), [&](QWidget* modal) {
+        shown = modal;
+        reportShown = control<QLabel>(otherPicture, "lbTrasa")->text();
+    });
+    QCOMPARE(shown, &otherPicture);
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen."));
+    QCOMPARE(control<QPlainTextEdit>(other, "Memo1")->toPlainText(), kStraightListing);
+    QCOMPARE(readFile(file(QStringLiteral("b.txt"))), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
+    QVERIFY(control<ImageView>(otherPicture, "Image1")->canvas().image() != cornerPicture);
+
+    QCOMPARE(control<ImageView>(*picture_, "Image1")->canvas().image(), cornerPicture);
+    QCOMPARE(control<QLabel>(*picture_, "lbTrasa")->text(),
+             QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+}
+
+// A map without start and goal, with a lower-case goal, and an empty last line: the whole map's
+// findings underline line 1's number, the empty line's its number, the letter itself; the text
+// of the listing stays. Form2 says how many there are under its route report. The next run on a
+// clean map takes them all away.
+void TestStartRun::findingsUnderlinedInTheListing() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "X:c\r\n\r\n"), file(QStringLiteral("a.txt")));
+    QString reportShown;
+    clickWithModal(control<QPushButton>(*form_, "btStart"),
+                   [&](QWidget*) { reportShown = control<QLabel>(*picture_, "lbTrasa")->text(); });
+    auto& memo = *control<QPlainTextEdit>(*form_, "Memo1");
+
+    QCOMPARE(memo.toPlainText(), QStringLiteral("3 X:c\n-1 "));
+    const QStringList expected{
+        QStringLiteral("3 at 0: mapa nemá start S\nmapa nemá cíl C"),
+        QStringLiteral("c at 4: „c“ není cíl: velká a malá písmena se rozlišují (v mapě 1×)"),
+        QStringLiteral("-1 at 6: poslední řádek je prázdný: šířka mapy je 0 a obrázek nic "
+                       "neukáže"),
+    };
+    QCOMPARE(underlines(memo), expected);
+    QCOMPARE(tipAt(memo, 0), QStringLiteral("mapa nemá start S\nmapa nemá cíl C"));
+    QCOMPARE(tipAt(memo, 4),
+             QStringLiteral("„c“ není cíl: velká a malá písmena se rozlišují (v mapě 1×)"));
+    QCOMPARE(tipAt(memo, 7), QStringLiteral("poslední řádek je prázdný: šířka mapy je 0 a obrázek "
+                                            "nic neukáže"));
+    QTRY_COMPARE(tipAt(memo, 3), QString()); // a tip hides after a moment
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 0, cíl nedosažen: mapa nemá start S. Neprojeté "
+                                         "buňky trasy: 1.\nUpozornění k mapě: 4 (podtržená místa "
+                                         "ve výpisu mapy)."));
+
+    control<QLineEdit>(*form_, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    clickWithModal(control<QPushButton>(*form_, "btStart"),
+                   [&](QWidget*) { reportShown = control<QLabel>(*picture_, "lbTrasa")->text(); });
+    QCOMPARE(underlines(memo), QStringList());
+    QTRY_COMPARE(tipAt(memo, 2), QString());
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen."));
+}
+
+// The picture's cell with a finding tells it on a second line; other cells as before.
+void TestStartRun::findingsInTheCellTips() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\nXcN\r\nXXX\r\n"),
+             file(QStringLiteral("a.txt")));
+    QStringList tips;
+    clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
+        if (modal != picture_)
+            return;
+        auto* image = control<ImageView>(*picture_, "Image1");
+        // Cells of 200 pixels.
+        for (const QPoint pos : {QPoint(300, 300), QPoint(500, 300), QPoint(100, 300)}) {
+            QHelpEvent hover(QEvent::ToolTip, pos, image->mapToGlobal(pos));
+            QApplication::sendEvent(image, &hover);
+            tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+        }
+    });
+    const QStringList expected{
+        QStringLiteral("Řádek 2, sloupec 2: „c“\n„c“ není cíl: velká a malá písmena se "
+                       "rozlišují (v mapě 1×)"),
+        QStringLiteral("Řádek 2, sloupec 3: „N“ – Projetá trasa\n„N“ se v obrázku kreslí jako "
+                       "projetá trasa"),
+        QStringLiteral("Řádek 2, sloupec 1: „X“ – Není silnice"),
+    };
+    QCOMPARE(tips, expected);
 }
 
 int main(int argc, char* argv[]) {

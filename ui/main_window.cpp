@@ -4,6 +4,7 @@
 #include "file_drop.h"
 #include "file_names.h"
 #include "image_view.h"
+#include "listing_findings.h"
 #include "move_list.h"
 #include "picture_window.h"
 #include "return_key.h"
@@ -19,8 +20,6 @@
 #include <string_view>
 
 namespace trasa {
-
-MainWindow* Form1 = nullptr;
 
 namespace {
 
@@ -60,6 +59,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
+
+    pictureWindow_ = std::make_unique<PictureWindow>();
+    installFindingTips(*ui_->Memo1);
 }
 
 MainWindow::~MainWindow() = default;
@@ -83,6 +85,7 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         ui_->Memo1->clear();
+        underlineFindings(*ui_->Memo1, {});
         // The memos take their lines when the run ends, so that they show them beside the
         // picture.
         const RunResult run = [this] {
@@ -101,9 +104,11 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
             return runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)},
                             sinks);
         }();
-        nakresliMapu(run.map.width);
-        Form2->setRouteReport(QString::fromStdString(routeReport(run)));
-        Form2->exec();
+        underlineFindings(*ui_->Memo1, run.findings);
+        nakresliMapu(run.map.width, run.findings);
+        pictureWindow_->setRouteReport(QString::fromStdString(routeReport(run)),
+                                       static_cast<int>(run.findings.size()));
+        pictureWindow_->exec();
     });
 }
 
@@ -112,7 +117,7 @@ void MainWindow::btKonecClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    Application::runHandler([] { Form2->exec(); });
+    Application::runHandler([this] { pictureWindow_->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
@@ -137,8 +142,8 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
     }
 }
 
-void MainWindow::nakresliMapu(int W) {
-    Form2->picture().paint(mapa, W);
+void MainWindow::nakresliMapu(int W, const std::vector<MapFinding>& findings) {
+    pictureWindow_->picture().paint(mapa, W, findings);
 }
 
 } // namespace trasa
