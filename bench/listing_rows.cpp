@@ -1,5 +1,6 @@
 #include "listing_rows.h"
 
+#include "controls.h"
 #include "cp1250.h"
 #include "main_window.h"
 #include "map_reader.h"
@@ -67,7 +68,7 @@ std::vector<Row> listingRows(const Settings& settings) {
 
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    QPlainTextEdit& memo = *test::control<QPlainTextEdit>(window, "Memo1");
     VisibleLines view(memo.font());
     view.resize(memo.viewport()->size());
     view.show();

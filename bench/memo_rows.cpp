@@ -1,5 +1,6 @@
 #include "memo_rows.h"
 
+#include "controls.h"
 #include "cp1250.h"
 #include "main_window.h"
 #include "map_reader.h"
@@ -104,7 +105,7 @@ double typedKeys(QPlainTextEdit& memo, QTextCursor::MoveOperation where) {
 Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs) {
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+    QPlainTextEdit& memo = *test::control<QPlainTextEdit>(window, "Memo2");
     std::vector<double> times;
     std::optional<double> heapAfterFirst;
     for (int run = 1; run <= runs; ++run) {

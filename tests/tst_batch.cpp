@@ -48,6 +48,7 @@ using trasa::PictureWindow;
 using trasa::runBatch;
 using trasa::toPath;
 using trasa::usageText;
+using trasa::test::control;
 
 namespace {
 

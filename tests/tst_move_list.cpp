@@ -499,7 +499,7 @@ void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne_data() {
 void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne() {
     QFETCH(MemoAction, act);
     QPlainTextEdit* memo = control<QPlainTextEdit>(*form_, "Memo2");
-    QPlainTextEdit reference(form_.get());
+    QPlainTextEdit reference(form_);
     reference.setGeometry(memo->geometry().translated(-300, 0));
     reference.setFont(memo->font());
     reference.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());

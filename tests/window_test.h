@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "window_pair.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ inline void type(QPlainTextEdit* memo, const QString& text) {
 }
 
 using trasa::toPath;
+using trasa::test::control;
 
 // The two windows as start-up makes them, the main window with its own picture window, over a
 // temporary folder for the files of one test.
@@ -50,22 +52,24 @@ protected:
     QString clickStart();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<trasa::MainWindow> form_;
+    std::unique_ptr<trasa::test::WindowPair> windows_;
+    trasa::MainWindow* form_ = nullptr;
     trasa::PictureWindow* picture_ = nullptr; // form_'s
 };
 
 inline void WindowTest::openWindows() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<trasa::MainWindow>();
-    picture_ = &form_->pictureWindow();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    windows_ = std::make_unique<trasa::test::WindowPair>();
+    form_ = &windows_->form1();
+    picture_ = &windows_->form2();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
 }
 
 inline void WindowTest::closeWindows() {
     picture_ = nullptr;
-    form_.reset();
+    form_ = nullptr;
+    windows_.reset();
     dir_.reset();
 }
 
@@ -83,13 +87,12 @@ inline QByteArray WindowTest::readFile(const QString& path) {
 }
 
 inline void WindowTest::setPaths(const QString& mapPath, const QString& movePath) {
-    control<QLineEdit>(*form_, "edVstup")->setText(mapPath);
-    control<QLineEdit>(*form_, "edTXT")->setText(movePath);
+    windows_->setPaths(mapPath, movePath);
 }
 
 inline QString WindowTest::clickStart() {
     QString shown;
-    clickWithModal(control<QPushButton>(*form_, "btStart"), [&shown](QWidget* modal) {
+    clickWithModal(&windows_->startButton(), [&shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown = box->text();
             box->accept();
