@@ -46,7 +46,7 @@ Application::Application(int& argc, char** argv)
 }
 
 void Application::showException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(errorText(error.what())),
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(errorText(error)),
                     QMessageBox::Ok, activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
