@@ -2,6 +2,7 @@
 
 #include "maps.h"
 #include "measure.h"
+#include "temp_folder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -198,7 +199,7 @@ std::vector<Row> desktopRows(const Settings& settings) {
     if (x.display().isEmpty())
         return skipped("no X server started");
 
-    const TempFolder folder;
+    const test::TempFolder folder;
     writeFile(folder.path() / "small.txt", kSmallMap);
     writeFile(folder.path() / "serpentine.txt", serpentineMap().text);
     const std::vector<double> small = startRuns(

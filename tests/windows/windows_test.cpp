@@ -11,6 +11,7 @@
 #include "io_error.h"
 #include "run.h"
 #include "text_file.h"
+#include "winding_map.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -94,18 +95,6 @@ std::string readFile(const fs::path& path) {
 // A map of two lines: three route steps and the goal step.
 constexpr std::string_view kSmallMap = "S::C\r\nXX:X\r\n";
 constexpr std::string_view kSmallMoves = "1,0\r\n0,-1\r\n-1,2\r\n1,-1\r\n";
-
-// A route winding through 259 rows of 259 cells: some 150 KB of moves.
-std::string serpentine() {
-    constexpr std::size_t width = 259;
-    const std::string wall(width - 1, 'X');
-    std::string map = 'S' + std::string(width - 1, ':') + "\r\n";
-    for (std::size_t r = 1; r < 130; ++r) {
-        map += (r % 2 == 1 ? wall + ':' : ':' + wall) + "\r\n";
-        map += std::string(width, ':') + "\r\n";
-    }
-    return map;
-}
 
 // One Start run: the dimensions when it succeeds, else the error text.
 std::string run(const fs::path& map, const fs::path& moves) {
@@ -288,7 +277,7 @@ std::string missingDrive(const Context& c) {
 std::string fullDisk(const Context& c) {
     if (c.fullDisk.empty())
         throw Skip{"no small drive given (tmpfs cannot be mounted here)"};
-    writeFile(c.folder / "map.txt", serpentine());
+    writeFile(c.folder / "map.txt", trasa::test::windingMap(130, 259));
     const fs::path moves = c.fullDisk / "a.txt";
     writeFile(moves, "old");
     const std::string outcome =
