@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "display_check.h"
+#include "exit_status.h"
 #include "main_window.h"
 #include "picture_window.h"
 #include "standard_stream.h"
@@ -12,9 +13,12 @@
 #include <memory>
 #include <system_error>
 
-namespace {
+namespace trasa {
 
-using namespace trasa;
+MainWindow* Form1 = nullptr;
+PictureWindow* Form2 = nullptr;
+
+namespace {
 
 // Qt ends the program when no platform plugin starts: say why, in the program's words, instead of
 // letting it abort.
@@ -27,29 +31,30 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext& context,
     }
     err.stream() << kNoDisplayMessage << std::endl;
     err.failure();
-    std::_Exit(1);
+    std::_Exit(static_cast<int>(ExitStatus::Failure));
 }
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int trasaShowWindows(int* argc, char** argv, const CommandLine* line) {
+int runWindows(int& argc, char** argv, const CommandLine& line) {
     qInstallMessageHandler(reportMissingDisplay);
-    Application application(*argc, argv);
+    Application application(argc, argv);
     qInstallMessageHandler(nullptr);
 
     const auto mainWindow = std::make_unique<MainWindow>();
     Form1 = mainWindow.get();
-    const auto pictureWindow = std::make_unique<PictureWindow>();
-    Form2 = pictureWindow.get();
+    Form2 = &mainWindow->pictureWindow();
     keepOver(*Form2, *Form1);
     const auto absolute = [](const std::filesystem::path& file) {
         std::error_code error;
         const std::filesystem::path whole = std::filesystem::absolute(file, error);
         return file.empty() || error ? file : whole;
     };
-    Form1->confirmFiles(absolute(line->map), absolute(line->moves));
+    Form1->confirmFiles(absolute(line.map), absolute(line.moves));
     Form1->show();
     // Without a window manager nothing else gives the new window the keyboard.
     Form1->activateWindow();
     return application.exec();
 }
+
+} // namespace trasa

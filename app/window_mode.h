@@ -2,9 +2,17 @@
 
 #include "command_line.h"
 
-// The window mode lives in a library of its own, so that the modes without windows never load Qt
-// Widgets. The program finds this entry point by name; argc and argv are those for Qt's
-// application object.
-extern "C" int trasaShowWindows(int* argc, char** argv, const trasa::CommandLine* line);
-inline constexpr const char* kShowWindowsEntry = "trasaShowWindows";
-using ShowWindowsEntry = int (*)(int*, char**, const trasa::CommandLine*);
+namespace trasa {
+
+class MainWindow;
+class PictureWindow;
+
+// The program's two windows by the names of its design, set once when the windows open.
+extern MainWindow* Form1;
+extern PictureWindow* Form2;
+
+// The window mode: the application object, both windows and the message loop. argc and argv are
+// those for Qt's application object. Returns the program's exit status.
+int runWindows(int& argc, char** argv, const CommandLine& line);
+
+} // namespace trasa

@@ -33,7 +33,7 @@ std::string nameOf(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
     const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
         const auto ignore = [](std::string_view) {};
@@ -65,10 +65,10 @@ int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
             savePng(canvas.image(), files.picture);
         }
         out << routeReport(result) << std::endl;
-        return result.trace.goalReached ? 0 : kGoalNotReached;
+        return result.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
     } catch (const std::exception& error) {
         err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
-        return kRunFailed;
+        return ExitStatus::Failure;
     }
 }
 

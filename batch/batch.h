@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exit_status.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -12,18 +14,14 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
-// The exit status of a run that failed, and of one that wrote its files but made no goal step.
-inline constexpr int kRunFailed = 1;
-inline constexpr int kGoalNotReached = 3;
-
 // The name as given: on POSIX its very bytes, on Windows its UTF-8.
 std::string nameOf(const std::filesystem::path& file);
 
 // One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
 // `out`, traces the route into the move file, when asked saves the picture of a freshly started
 // program as PNG, and prints the route report. A failure goes to `err` as "trasa: <file>: <the
-// error box's text>". Returns the exit status: 0 when the route reached its goal, 1 on a failure,
-// 3 otherwise.
-int runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
+// error box's text>". Returns the exit status: Success when the route reached its goal, Failure
+// when the run failed, GoalNotReached otherwise.
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err);
 
 } // namespace trasa

@@ -39,16 +39,16 @@ BatchFiles filesOf(const ManyMaps& job, const std::filesystem::path& map) {
 }
 
 // A failed run is worse than one that missed its goal, which is worse than one that reached it.
-int worse(int a, int b) {
-    const auto rank = [](int status) {
-        return status == kRunFailed ? 2 : status == kGoalNotReached ? 1 : 0;
+ExitStatus worse(ExitStatus a, ExitStatus b) {
+    const auto rank = [](ExitStatus status) {
+        return status == ExitStatus::Failure ? 2 : status == ExitStatus::GoalNotReached ? 1 : 0;
     };
     return rank(b) > rank(a) ? b : a;
 }
 
 // What a one-map run printed.
 struct Printed {
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     std::string out;
     std::string err;
 };
@@ -132,7 +132,8 @@ std::string manyMapsConflict(const ManyMaps& job) {
     return {};
 }
 
-int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress) {
+ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
+                       bool showProgress) {
     const std::size_t count = job.maps.size();
     Results results(count);
     std::atomic<std::size_t> next{0};
@@ -144,14 +145,14 @@ int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool 
             for (std::size_t index = next++; index < count; index = next++) {
                 std::ostringstream runOut;
                 std::ostringstream runErr;
-                const int runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
+                const auto runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
                 results.put(index, {runStatus, runOut.str(), runErr.str()});
             }
         });
     }
 
     ProgressLine progress(err, static_cast<int>(count));
-    int status = 0;
+    ExitStatus status = ExitStatus::Success;
     for (std::size_t printed = 0; printed < count;) {
         int done = 0;
         const std::vector<Printed> ready = results.takeReady(printed, done);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exit_status.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -26,6 +28,7 @@ std::string manyMapsConflict(const ManyMaps& job);
 // each map's report line, after the map's name, in the given order; `err` what the runs report
 // there and, when `showProgress`, a progress line redrawn in place. Returns the worst of the
 // runs' exit statuses.
-int runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err, bool showProgress);
+ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
+                       bool showProgress);
 
 } // namespace trasa

@@ -1,15 +1,16 @@
 // The floor of a many-maps batch run: the core's work on every map (read, trace, move file) and
-// a picture of the cells encoded by libpng at level 1, on all cores, without Qt.
+// a picture of the cells encoded by libpng at level 1 and saved by the core, on all cores,
+// without Qt.
 //   trasa_batch_floor OUT MAP...
 #include "grid.h"
 #include "indexed_png.h"
 #include "map_reader.h"
+#include "os_file.h"
 #include "route.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -67,8 +68,9 @@ void run(const std::filesystem::path& out, const std::filesystem::path& map) {
     const std::string name = map.stem().string();
     traceRoute(*grid, info.start, out / (name + "-tahy.txt"), ignore);
     const std::vector<std::uint8_t> png = bench::libpngLevel1(picture(*grid, info.width));
-    std::ofstream(out / (name + ".png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    // Saved as the program saves it: on the disk before it takes its name.
+    writeFileBytes(out / (name + ".png"),
+                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "batch_rows.h"
 
 #include "canvas.h"
+#include "exit_status.h"
 #include "indexed_png.h"
 #include "map_reader.h"
 #include "maps.h"
@@ -28,15 +29,16 @@ QString qPath(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-// Runs the program to its end; false when it fails. Status 3 is a run that did its work and found
-// its route ending short of a goal, as on the lattice of forks.
+// Runs the program to its end; false when it fails. A route that ends short of a goal, as on the
+// lattice of forks, is a run that did its work.
 bool ranToEnd(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(program, arguments);
     return process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
-           (process.exitCode() == 0 || process.exitCode() == 3);
+           (process.exitCode() == static_cast<int>(ExitStatus::Success) ||
+            process.exitCode() == static_cast<int>(ExitStatus::GoalNotReached));
 }
 
 // Medians of two programs started in turn; nothing when one of them fails.

@@ -27,15 +27,15 @@ void ignoreDimensions(int, int) {}
 // Makes the operation after the first `allowed` ones fail.
 class FailingProbe : public IoProbe {
 public:
-    FailingProbe(int allowed, int errorCode) : allowed_(allowed), errorCode_(errorCode) {}
+    FailingProbe(int allowed, IoError error) : allowed_(allowed), error_(error) {}
     void beforeOperation() override {
         if (allowed_-- == 0)
-            throw EInOutError(errorCode_);
+            throw EInOutError(error_);
     }
 
 private:
     int allowed_;
-    int errorCode_;
+    IoError error_;
 };
 
 Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& settings) {
@@ -112,11 +112,11 @@ std::vector<Row> openFilesRows(const TempFolder& folder) {
         traceRoute(*grid, read(nullptr).start, folder.path() / "missing" / "a.txt", ignoreLine);
     }));
     rows.push_back(openFilesRow("reading fails after the map file is opened", [&] {
-        FailingProbe probe(1, 100);
+        FailingProbe probe(1, IoError::DiskReadError);
         read(&probe);
     }));
     rows.push_back(openFilesRow("writing fails after the move file is created", [&] {
-        FailingProbe probe(1, 101);
+        FailingProbe probe(1, IoError::DiskWriteError);
         traceRoute(*grid, read(nullptr).start, movePath, ignoreLine, &probe);
     }));
     return rows;

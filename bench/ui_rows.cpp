@@ -38,24 +38,15 @@ constexpr double kMiB = 1024 * 1024;
 // The first example map: four rows of four.
 constexpr std::string_view kCornerMap = "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n";
 
-// The two windows as start-up makes them; several pairs may exist, the one started last is
-// Form1 and Form2.
+// The two windows as start-up makes them.
 class Windows {
 public:
-    Windows() : form1_(std::make_unique<MainWindow>()), form2_(std::make_unique<PictureWindow>()) {
-        activate();
-        form1_->show();
-    }
-    ~Windows() {
-        if (Form1 == form1_.get()) {
-            Form2 = nullptr;
-            Form1 = nullptr;
-        }
-    }
+    Windows() : form1_(std::make_unique<MainWindow>()) { form1_->show(); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
     QPlainTextEdit& moveList() { return control<QPlainTextEdit>("Memo2"); }
+    PictureWindow& pictureWindow() { return form1_->pictureWindow(); }
 
     void setPaths(const std::filesystem::path& map, const std::filesystem::path& moves) {
         control<QLineEdit>("edVstup").setText(QString::fromStdU16String(map.u16string()));
@@ -64,8 +55,7 @@ public:
 
     // A click on Start; the picture window is closed as soon as it is shown.
     void start() {
-        activate();
-        QTimer::singleShot(0, Form2, &QDialog::reject);
+        QTimer::singleShot(0, &pictureWindow(), &QDialog::reject);
         control<QPushButton>("btStart").click();
     }
 
@@ -74,13 +64,7 @@ private:
         return *form1_->findChild<Control*>(QString::fromLatin1(name));
     }
 
-    void activate() {
-        Form1 = form1_.get();
-        Form2 = form2_.get();
-    }
-
     std::unique_ptr<MainWindow> form1_;
-    std::unique_ptr<PictureWindow> form2_;
 };
 
 double medianOfRuns(const std::vector<double>& times, int firstRun) {
@@ -200,8 +184,9 @@ Row paintingRow(const TempFolder& folder, const Settings& settings) {
     Windows windows;
     std::vector<double> times;
     for (int i = 0; i < settings.timedRuns; ++i)
-        times.push_back(millisecondsOf(
-            [&] { paintMap(*spiral.grid, spiral.width, Form2->picture().canvas()); }));
+        times.push_back(millisecondsOf([&] {
+            paintMap(*spiral.grid, spiral.width, windows.pictureWindow().picture().canvas());
+        }));
     const double typical = median(times);
     return {"Painting a 260 × 260 grid", fixed(typical) + " ms", "≤ 1 ms", typical <= 1};
 }

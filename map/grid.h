@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cell_codes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -8,17 +10,6 @@ namespace trasa {
 // Highest column and row index; index 0 is never a map cell.
 inline constexpr int kMaxIndex = 260;
 inline constexpr int kGridSize = kMaxIndex + 1;
-
-// Cell codes: the first five come from the map file, the last two are written by the trace.
-namespace code {
-inline constexpr char NoRoad = 'X';
-inline constexpr char Road = '.';
-inline constexpr char Route = ':';
-inline constexpr char Start = 'S';
-inline constexpr char Goal = 'C';
-inline constexpr char Driven = 'N';
-inline constexpr char GoalEntry = 'Q';
-} // namespace code
 
 struct Position {
     std::int32_t x = 0;

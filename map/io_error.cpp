@@ -9,20 +9,20 @@ EInOutError::EInOutError(int errorCode, std::string reason)
       reason_(std::move(reason)) {}
 
 std::string ioErrorMessage(int errorCode) {
-    switch (errorCode) {
-    case 2:
+    switch (static_cast<IoError>(errorCode)) {
+    case IoError::FileNotFound:
         return "File not found";
-    case 3:
+    case IoError::PathNotFound:
         return "Invalid filename";
-    case 4:
+    case IoError::TooManyOpenFiles:
         return "Too many open files";
-    case 5:
+    case IoError::AccessDenied:
         return "File access denied";
-    case 100:
+    case IoError::DiskReadError:
         return "Read beyond end of file";
-    case 101:
+    case IoError::DiskWriteError:
         return "Disk full";
-    case 106:
+    case IoError::InvalidNumericFormat:
         return "Invalid numeric input";
     default:
         return "I/O error " + std::to_string(errorCode);

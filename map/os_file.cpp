@@ -1,307 +1,74 @@
 #include "os_file.h"
 
 #include "io_error.h"
+#include "os_file_system.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fcntl.h>
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <cwchar>
-#include <io.h>
-#include <share.h>
-#include <string_view>
-#else
-#include <unistd.h>
-#endif
 
 namespace trasa {
 
 namespace {
 
-constexpr int kAccessDenied = 5;
-
-// What an open handle or a path refers to, as far as the openings tell kinds apart.
-enum class Kind { File, Device, Folder, Pipe, Other };
-
-struct Status {
-    Kind kind = Kind::Other;
-    unsigned mode = 0;
-    unsigned owner = 0;
-    unsigned group = 0;
-};
-
-[[noreturn]] void raise(int error, const std::filesystem::path& path = {});
-
-#ifdef _WIN32
-// The C runtime keeps the system's code of its last failed call in _doserrno, but only for
-// failures that come from the system; it is cleared before each call so that a stale code is never
-// taken for a new one.
-int systemCode() {
-    return static_cast<int>(_doserrno);
-}
-
-// A reserved device name (CON, AUX, COM1, "aux.txt" on most versions ...) as the system resolves
-// it: such a name opens the device, and reading a console or a port waits for input. NUL reads as
-// empty and is taken.
-bool isWaitingDevice(const std::filesystem::path& path) {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return false;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size)
-        return false;
-    full.resize(length);
-    const std::wstring_view devicePrefix = L"\\\\.\\";
-    if (!full.starts_with(devicePrefix))
-        return false;
-    const wchar_t* const device = full.c_str() + devicePrefix.size();
-    return std::wcschr(device, L'\\') == nullptr && _wcsicmp(device, L"NUL") != 0;
-}
-
-int systemOpen(const std::filesystem::path& path, int flags, int sharing) {
-    _doserrno = 0;
-    int fd = -1;
-    errno = _wsopen_s(&fd, path.c_str(), flags | _O_BINARY, sharing, _S_IREAD | _S_IWRITE);
-    return fd;
-}
-// The map file and the move file: others may read them while they are open, never write them.
-int systemOpenRead(const std::filesystem::path& path) {
-    if (isWaitingDevice(path)) {
-        _doserrno = ERROR_ACCESS_DENIED;
-        return -1;
-    }
-    return systemOpen(path, _O_RDONLY, _SH_DENYWR);
-}
-int systemOpenWrite(const std::filesystem::path& path) {
-    return systemOpen(path, _O_WRONLY, _SH_DENYWR);
-}
-int systemCreateNew(const std::filesystem::path& path) {
-    return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYWR);
-}
-long systemRead(int fd, char* buffer, std::size_t size) {
-    _doserrno = 0;
-    return _read(fd, buffer, static_cast<unsigned>(size));
-}
-// The runtime's _write reports a full disk as EINVAL without the system's code.
-long systemWrite(int fd, const char* data, std::size_t size) {
-    _doserrno = 0;
-    errno = 0;
-    const intptr_t handle = _get_osfhandle(fd);
-    if (handle == -1)
-        return -1;
-    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
-    DWORD written = 0;
-    if (!WriteFile(reinterpret_cast<HANDLE>(handle), data, chunk, &written, nullptr)) {
-        _doserrno = GetLastError();
-        return -1;
-    }
-    return static_cast<long>(written);
-}
-int systemClose(int fd) {
-    _doserrno = 0;
-    return _close(fd);
-}
-Status statusFrom(const struct _stat64& info) {
-    switch (info.st_mode & _S_IFMT) {
-    case _S_IFREG:
-        return {Kind::File};
-    case _S_IFCHR:
-        return {Kind::Device};
-    case _S_IFDIR:
-        return {Kind::Folder};
-    case _S_IFIFO:
-        return {Kind::Pipe};
-    default:
-        return {Kind::Other};
-    }
-}
-std::optional<Status> systemStatus(int fd) {
-    _doserrno = 0;
-    struct _stat64 info {};
-    if (_fstat64(fd, &info) != 0)
-        return std::nullopt;
-    return statusFrom(info);
-}
-std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
-    struct _stat64 info {};
-    if (_wstat64(path.c_str(), &info) == 0)
-        return statusFrom(info);
-    // A device such as NUL has no entry to look at; opening it tells what it is. A failure is
-    // still the looking's, with its codes.
-    const int error = errno;
-    const unsigned long systemError = _doserrno;
-    const int fd = systemOpen(path, _O_WRONLY, _SH_DENYNO);
-    std::optional<Status> status;
-    if (fd >= 0) {
-        status = systemStatus(fd);
-        _close(fd);
-    }
-    errno = error;
-    _doserrno = systemError;
-    return status;
-}
-// A file that may be written has no permission bits to keep here.
-int systemKeepMode(int /*fd*/, const Status& /*old*/) {
-    return 0;
-}
-void systemReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!MoveFileExW(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        throw EInOutError(static_cast<int>(error), std::system_category().message(int(error)));
-    }
-}
-void systemRemove(const std::filesystem::path& path) {
-    _wremove(path.c_str());
-}
-#else
-// POSIX calls give errno only.
-int systemCode() {
-    return 0;
-}
-
-// O_NONBLOCK keeps the opening of a FIFO from waiting for its other end, and a device from
-// holding up a reading or a writing. A terminal never becomes the program's own.
-int systemOpen(const std::filesystem::path& path, int flags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-int systemOpenRead(const std::filesystem::path& path) {
-    return systemOpen(path, O_RDONLY);
-}
-int systemOpenWrite(const std::filesystem::path& path) {
-    return systemOpen(path, O_WRONLY);
-}
-int systemCreateNew(const std::filesystem::path& path) {
-    return systemOpen(path, O_WRONLY | O_CREAT | O_EXCL);
-}
-long systemRead(int fd, char* buffer, std::size_t size) {
-    ssize_t n;
-    do {
-        n = ::read(fd, buffer, size);
-    } while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
-}
-long systemWrite(int fd, const char* data, std::size_t size) {
-    ssize_t n;
-    do {
-        n = ::write(fd, data, size);
-    } while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
-}
-int systemClose(int fd) {
-    return ::close(fd);
-}
-Status statusFrom(const struct stat& info) {
-    Status status{Kind::Other, info.st_mode & 07777u, info.st_uid, info.st_gid};
-    if (S_ISREG(info.st_mode))
-        status.kind = Kind::File;
-    else if (S_ISCHR(info.st_mode))
-        status.kind = Kind::Device;
-    else if (S_ISDIR(info.st_mode))
-        status.kind = Kind::Folder;
-    else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
-        status.kind = Kind::Pipe;
-    return status;
-}
-std::optional<Status> systemStatus(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return std::nullopt;
-    return statusFrom(info);
-}
-std::optional<Status> systemPathStatus(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return statusFrom(info);
-}
-// The owner is kept where the system lets it be given (root replacing somebody's file); for
-// anybody else the new file stays their own.
-int systemKeepMode(int fd, const Status& old) {
-    if (::fchown(fd, old.owner, old.group) != 0 && errno != EPERM)
-        return -1;
-    return ::fchmod(fd, old.mode);
-}
-void systemReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        raise(errno, to);
-}
-void systemRemove(const std::filesystem::path& path) {
-    ::unlink(path.c_str());
-}
-#endif
-
 // The Windows system error code nearest to an errno value.
-int windowsCode(int error, const std::filesystem::path& path) {
+IoError windowsCode(int error, const std::filesystem::path& path) {
     switch (error) {
     case ENOENT: {
         // A missing folder on the path is reported apart from a missing file.
         std::error_code ec;
         const auto folder = path.parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-            return 3;
-        return 2;
+            return IoError::PathNotFound;
+        return IoError::FileNotFound;
     }
     case ENOTDIR:
-        return 3;
+        return IoError::PathNotFound;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return IoError::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     // A socket, or a FIFO that nobody reads opened for writing.
     case ENXIO:
-        return kAccessDenied;
+        return IoError::AccessDenied;
     case ENOMEM:
-        return 8;
+        return IoError::NotEnoughMemory;
     case EBUSY:
     case ETXTBSY:
     // Another program holds a lease on the file; the opening does not wait for its end.
     case EAGAIN:
-        return 32;
+        return IoError::SharingViolation;
     case EEXIST:
-        return 80;
+        return IoError::FileExists;
     case EINVAL:
-        return 87;
+        return IoError::InvalidParameter;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return 112;
+        return IoError::DiskFull;
     case ENAMETOOLONG:
-        return 206;
+        return IoError::NameTooLong;
     case EFBIG:
-        return 223;
+        return IoError::FileTooLarge;
     case ELOOP:
-        return 1921;
+        return IoError::NameNotResolved;
     case EIO:
-        return 1117;
+        return IoError::DeviceError;
     default:
-        return 31;
+        return IoError::GeneralFailure;
     }
 }
 
-void raise(int error, const std::filesystem::path& path) {
+[[noreturn]] void raise(int error, const std::filesystem::path& path = {}) {
     throw EInOutError(windowsCode(error, path), std::generic_category().message(error));
 }
 
@@ -315,7 +82,7 @@ void raise(int error, const std::filesystem::path& path) {
 
 // The program's own refusal, which has no words of the system.
 [[noreturn]] void refuse() {
-    throw EInOutError(kAccessDenied);
+    throw EInOutError(IoError::AccessDenied);
 }
 
 int opened(int fd, const std::filesystem::path& path) {
@@ -324,16 +91,16 @@ int opened(int fd, const std::filesystem::path& path) {
     return fd;
 }
 
-Kind kindOf(int fd) {
-    const std::optional<Status> status = systemStatus(fd);
+FileKind kindOf(int fd) {
+    const std::optional<FileStatus> status = systemStatus(fd);
     if (!status)
         raiseFailure();
     return status->kind;
 }
 
 // What is at the path; nothing when no file of that name exists.
-std::optional<Status> pathStatus(const std::filesystem::path& path) {
-    const std::optional<Status> status = systemPathStatus(path);
+std::optional<FileStatus> pathStatus(const std::filesystem::path& path) {
+    const std::optional<FileStatus> status = systemPathStatus(path);
     if (!status && errno != ENOENT)
         raiseFailure(path);
     return status;
@@ -370,8 +137,8 @@ std::filesystem::path temporaryName() {
 OsFile OsFile::openForReading(const std::filesystem::path& path) {
     OsFile file(opened(systemOpenRead(path), path));
     // Reading a pipe would hold the program up until some other program writes to it.
-    const Kind kind = kindOf(file.handle_);
-    if (kind == Kind::Folder || kind == Kind::Pipe)
+    const FileKind kind = kindOf(file.handle_);
+    if (kind == FileKind::Folder || kind == FileKind::Pipe)
         refuse();
     return file;
 }
@@ -423,8 +190,8 @@ void OsFile::close() {
 
 OutputFile OutputFile::create(const std::filesystem::path& path) {
     const std::filesystem::path target = linkTarget(path);
-    const std::optional<Status> old = pathStatus(target);
-    if (old && old->kind != Kind::File && old->kind != Kind::Device)
+    const std::optional<FileStatus> old = pathStatus(target);
+    if (old && old->kind != FileKind::File && old->kind != FileKind::Device)
         refuse();
     if (old) {
         // Opening it for writing asks for the permission that writing into it would need.
@@ -432,14 +199,15 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
         // Something else may have taken its place in the meantime.
         if (kindOf(existing.handle_) != old->kind)
             refuse();
-        if (old->kind == Kind::Device)
+        if (old->kind == FileKind::Device)
             return OutputFile(std::move(existing), {}, {});
         existing.close();
     }
     constexpr int kNameAttempts = 16;
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path temporary = target.parent_path() / temporaryName();
-        const int fd = systemCreateNew(temporary);
+        // Until it has the old file's mode, nobody else may read what replaces that file.
+        const int fd = systemCreateNew(temporary, old.has_value());
         if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
             continue;
         OsFile created(opened(fd, temporary));
@@ -470,10 +238,17 @@ void OutputFile::discard() noexcept {
 }
 
 void OutputFile::commit() {
-    file_.close();
-    if (temporary_.empty())
+    if (temporary_.empty()) {
+        file_.close();
         return;
-    systemReplace(temporary_, target_);
+    }
+    // The content is on the disk before the name is given to it: a power cut leaves the old file
+    // or the new one, never an empty one.
+    if (systemSync(file_.handle_) != 0)
+        raiseFailure();
+    file_.close();
+    if (systemReplace(temporary_, target_) != 0)
+        raiseFailure(target_);
     temporary_.clear();
 }
 
@@ -481,14 +256,6 @@ void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     OutputFile file = OutputFile::create(path);
     file.write(bytes.data(), bytes.size());
     file.commit();
-}
-
-bool standardErrorIsTerminal() {
-#ifdef _WIN32
-    return _isatty(2) != 0;
-#else
-    return isatty(STDERR_FILENO) != 0;
-#endif
 }
 
 } // namespace trasa

@@ -35,8 +35,9 @@ private:
 };
 
 // The new content of a file, which replaces the old one only when it is complete.
-// A plain file, or a name that does not exist yet, gets a new file written beside it, which
-// commit() puts in its place with the old file's permission bits. Until then, and whenever
+// A plain file, or a name that does not exist yet, gets a new file written beside it: made for
+// its owner alone and then given the old file's permission bits, or made as the system makes new
+// files. commit() puts it in its place once its content is on the disk. Until then, and whenever
 // anything fails, the old file stays as it was and the new one is removed. A symbolic link is
 // followed and kept. A character device is written in place; anything else is refused before it
 // is touched, as is a file that the user may not write.
@@ -65,8 +66,5 @@ private:
 
 // Makes `bytes` the whole content of the file, as OutputFile does.
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
-
-// Whether the program's standard error is shown on a terminal, where a line may be redrawn.
-bool standardErrorIsTerminal();
 
 } // namespace trasa

@@ -1,6 +1,6 @@
-# Installs the build into PREFIX, stripped as the package is, and fails unless every file arrives
-# and the menu entry, the metainfo, the icons, the copyright and the manual pages say what they
-# should.
+# Installs the build into PREFIX, stripped as the package is, and fails unless every file arrives,
+# nothing else does, and the menu entry, the metainfo, the icons, the copyright and the manual
+# pages say what they should.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
@@ -36,14 +36,14 @@ set(desktop ${DATADIR}/applications/trasa.desktop)
 set(metainfo ${DATADIR}/metainfo/${APPSTREAM_ID}.metainfo.xml)
 set(expected
     ${BINDIR}/trasa
-    ${LIBDIR}/trasa/libtrasa_windows.so
     ${desktop}
     ${metainfo}
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg
     ${MANDIR}/man1/trasa.1${gz}
     ${MANDIR}/cs/man1/trasa.1${gz}
     ${DOCDIR}/copyright
-    ${DOCDIR}/changelog${gz})
+    ${DOCDIR}/changelog${gz}
+    ${DATADIR}/lintian/overrides/trasa)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/trasa.png)
 endforeach()
@@ -56,6 +56,20 @@ foreach(file IN LISTS expected)
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+# Nothing else: the program is one executable.
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+list(REMOVE_ITEM installed ${expected})
+if(installed)
+    message(FATAL_ERROR "installed but not expected: ${installed}")
+endif()
+
+# The installed program finds its libraries where the system keeps them, never by a path of its own.
+if(READELF)
+    execute_process(COMMAND ${READELF} -d ${PREFIX}/${BINDIR}/trasa OUTPUT_VARIABLE dynamic)
+    if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+        fail("the installed program has ${CMAKE_MATCH_0}")
+    endif()
+endif()
 
 # The menu entry: English keys with Czech variants, started with the file it opens, and no claim on
 # a file type, so that installing it changes no one's default program.

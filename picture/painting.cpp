@@ -9,7 +9,12 @@ namespace trasa {
 
 namespace {
 
-constexpr QRgb kMoneyGreen = qRgb(192, 220, 192);
+constexpr QRgb toQRgb(Rgb colour) {
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
+// The picture's ground is the colour of no road.
+constexpr QRgb kBackground = toQRgb(*findCellCode(code::NoRoad)->colour);
 
 // Cells without a colour of their own take the colours the cells before them left.
 struct CellColour {
@@ -19,15 +24,10 @@ struct CellColour {
 
 constexpr std::array<CellColour, 256> colourTable() {
     std::array<CellColour, 256> table{};
-    const auto set = [&table](char code, QRgb rgb) {
-        table[static_cast<unsigned char>(code)] = {rgb, true};
-    };
-    set(code::Road, qRgb(0, 0, 255));
-    set(code::Route, qRgb(0, 0, 128));
-    set(code::Goal, qRgb(255, 0, 0));
-    set(code::Driven, qRgb(255, 255, 255));
-    set(code::GoalEntry, qRgb(255, 255, 0));
-    set(code::NoRoad, kMoneyGreen);
+    for (const CellCode& cell : kCellCodes) {
+        if (cell.colour)
+            table[static_cast<unsigned char>(cell.byte)] = {toQRgb(*cell.colour), true};
+    }
     return table;
 }
 
@@ -42,7 +42,7 @@ int cellSize(int width) {
 
 void paintMap(const Grid& grid, int width, Canvas& canvas) {
     Q_ASSERT(width >= 0 && width <= kMaxIndex);
-    canvas.setBrushColor(kMoneyGreen);
+    canvas.setBrushColor(kBackground);
     canvas.FillRect(0, 0, kPictureSize, kPictureSize);
     if (width == 0) {
         return;

@@ -39,9 +39,8 @@
 #endif
 
 using trasa::Application;
-using trasa::Form2;
+using trasa::ExitStatus;
 using trasa::ImageView;
-using trasa::kGoalNotReached;
 using trasa::MainWindow;
 using trasa::outputName;
 using trasa::PictureWindow;
@@ -77,17 +76,15 @@ struct WindowRun {
 
 WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) {
     MainWindow form;
-    PictureWindow picture;
-    Form2 = &picture;
+    PictureWindow& picture = form.pictureWindow();
     control<QLineEdit>(form, "edTXT")->setText(movePath);
     bool pictureShown = false;
     for (const QString& mapPath : mapPaths) {
         control<QLineEdit>(form, "edVstup")->setText(mapPath);
         pictureShown = false;
         clickWithModal(control<QPushButton>(form, "btStart"),
-                       [&pictureShown](QWidget* modal) { pictureShown = modal == Form2; });
+                       [&](QWidget* modal) { pictureShown = modal == &picture; });
     }
-    Form2 = nullptr;
     if (!pictureShown)
         return {};
     return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
@@ -96,7 +93,7 @@ WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) 
 
 // What the batch mode printed, wrote and saved.
 struct BatchRun {
-    int status = -1;
+    ExitStatus status = ExitStatus::Failure;
     QString out;
     QString err;
     QByteArray moves;
@@ -108,7 +105,7 @@ BatchRun runInBatch(const QString& mapPath, const QDir& dir) {
     std::ostringstream err;
     const QString moves = dir.filePath(QStringLiteral("davka.txt"));
     const QString picture = dir.filePath(QStringLiteral("davka.png"));
-    const int status = runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err);
+    const ExitStatus status = runBatch({toPath(mapPath), toPath(moves), toPath(picture)}, out, err);
     return {status, QString::fromStdString(out.str()), QString::fromStdString(err.str()),
             readFile(moves), QImage(picture, "PNG").convertToFormat(QImage::Format_RGB32)};
 }
@@ -216,7 +213,8 @@ void TestBatch::sameFilesAsTheWindows() {
     const BatchRun batch = runInBatch(mapPath, QDir(dir.path()));
 
     QCOMPARE(batch.err, QString());
-    QCOMPARE(batch.status, reached(window.report) ? 0 : kGoalNotReached);
+    QCOMPARE(batch.status,
+             reached(window.report) ? ExitStatus::Success : ExitStatus::GoalNotReached);
     QCOMPARE(batch.out, window.caption + u'\n' + window.report + u'\n');
     QCOMPARE(batch.moves, window.moves);
     QCOMPARE(batch.picture.size(), QSize(600, 600));
@@ -254,7 +252,7 @@ void TestBatch::laterRunDependsOnItsMapOnly() {
     QCOMPARE(after.picture, fresh.picture);
     QCOMPARE(after.caption, fresh.caption);
     QCOMPARE(after.report, fresh.report);
-    QCOMPARE(batch.status, kGoalNotReached);
+    QCOMPARE(batch.status, ExitStatus::GoalNotReached);
     QCOMPARE(batch.moves, fresh.moves);
     QCOMPARE(batch.picture, fresh.picture.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(batch.out, fresh.caption + u'\n' + fresh.report + u'\n');
@@ -457,7 +455,7 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
         const QString alone = dir.filePath(QStringLiteral("samotny%1.txt").arg(run));
         std::ostringstream out;
         std::ostringstream err;
-        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), kGoalNotReached);
+        QCOMPARE(runBatch({toPath(map), toPath(alone), {}}, out, err), ExitStatus::GoalNotReached);
         expected.insert(readFile(alone));
     }
     QCOMPARE(int(expected.size()), kRuns);
@@ -471,7 +469,7 @@ void TestBatch::racingRunsLeaveOneWholeFile() {
     }
     for (const auto& program : programs) {
         QVERIFY(program->waitForFinished(30000));
-        QCOMPARE(program->exitCode(), kGoalNotReached);
+        QCOMPARE(program->exitCode(), int(ExitStatus::GoalNotReached));
     }
 
     QVERIFY(expected.count(readFile(dir.filePath(QStringLiteral("spolecny.txt")))) == 1);
@@ -522,7 +520,8 @@ void TestBatch::namesThatAreNotTextOpenTheirFiles() {
     } else {
         std::ostringstream out;
         std::ostringstream errors;
-        QCOMPARE(runBatch({folder / map, folder / moves, folder / picture}, out, errors), 0);
+        QCOMPARE(runBatch({folder / map, folder / moves, folder / picture}, out, errors),
+                 ExitStatus::Success);
         shownErr = QByteArray::fromStdString(errors.str());
     }
     QCOMPARE(shownErr, err);

@@ -278,6 +278,18 @@ void TestCommandLine::program_data() {
         << QStringList() << "pipe" << 1 << dims
         << "trasa: ./mapa.txt: Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n"
         << QByteArray("old");
+    // The modes without windows make no Qt Gui application object, which would need a platform.
+    const QStringList noPlatform{"QT_QPA_PLATFORM=nowhere"};
+    QTest::newRow("version on a platform that does not exist")
+        << QStringList{"--version"} << noPlatform << "pipe" << 0
+        << QStringLiteral("trasa " TRASA_VERSION "\n") << QString() << QByteArray();
+    QTest::newRow("batch on a platform that does not exist")
+        << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.png"} << noPlatform
+        << "pipe" << 0 << dims + QStringLiteral("Tahů: 3, cíl dosažen.\n") << QString() << moves;
+    QTest::newRow("many maps on a platform that does not exist")
+        << QStringList{"--batch", "--out", ".", "--pictures", "mapa.txt"} << noPlatform << "pipe"
+        << 0 << QStringLiteral("mapa.txt: ") + dims.chopped(1) + "; Tahů: 3, cíl dosažen.\n"
+        << QString() << QByteArray();
     QTest::newRow("windows without a display") << QStringList{"mapa.txt"} << QStringList() << "pipe"
                                                << 1 << QString() << noDisplay << QByteArray("old");
     QTest::newRow("windows on X without a display")

@@ -29,7 +29,6 @@
 
 using trasa::Application;
 using trasa::FontChooser;
-using trasa::Form1;
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 using trasa::EInOutError;
 using trasa::Grid;
+using trasa::IoError;
 using trasa::Position;
 
 namespace {
@@ -65,6 +66,7 @@ private slots:
     void diskFull();
 };
 
+// The codes by number, as the system gives them and the user reads them.
 void TestFailures::messages_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("message");
@@ -186,28 +188,32 @@ void TestFailures::failingOperation() {
 void TestFailures::fileNotOpened_data() {
     QTest::addColumn<QString>("mapName");
     QTest::addColumn<QString>("moveName");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<IoError>("code");
     QTest::addColumn<QByteArray>("message");
     // Whether the map is read before the failure.
     QTest::addColumn<bool>("mapRead");
 
-    QTest::newRow("map: missing file") << "none.txt"
-                                       << "a.txt" << 2 << QByteArray("File not found") << false;
-    QTest::newRow("map: missing folder") << "none/map.txt"
-                                         << "a.txt" << 3 << QByteArray("Invalid filename") << false;
+    QTest::newRow("map: missing file")
+        << "none.txt"
+        << "a.txt" << IoError::FileNotFound << QByteArray("File not found") << false;
+    QTest::newRow("map: missing folder")
+        << "none/map.txt"
+        << "a.txt" << IoError::PathNotFound << QByteArray("Invalid filename") << false;
     QTest::newRow("map: folder") << "folder"
-                                 << "a.txt" << 5 << QByteArray("File access denied") << false;
+                                 << "a.txt" << IoError::AccessDenied
+                                 << QByteArray("File access denied") << false;
     QTest::newRow("moves: missing folder")
         << "map.txt"
-        << "none/a.txt" << 3 << QByteArray("Invalid filename") << true;
-    QTest::newRow("moves: folder") << "map.txt"
-                                   << "folder" << 5 << QByteArray("File access denied") << true;
+        << "none/a.txt" << IoError::PathNotFound << QByteArray("Invalid filename") << true;
+    QTest::newRow("moves: folder")
+        << "map.txt"
+        << "folder" << IoError::AccessDenied << QByteArray("File access denied") << true;
 }
 
 void TestFailures::fileNotOpened() {
     QFETCH(QString, mapName);
     QFETCH(QString, moveName);
-    QFETCH(int, code);
+    QFETCH(IoError, code);
     QFETCH(QByteArray, message);
     QFETCH(bool, mapRead);
     TempFiles files;
@@ -221,7 +227,7 @@ void TestFailures::fileNotOpened() {
     QCOMPARE(ioFailure([&] {
                  run.run(grid, files.path(qPrintable(mapName)), files.path(qPrintable(moveName)));
              }),
-             std::pair(code, message));
+             std::pair(static_cast<int>(code), message));
 
     QCOMPARE(run.listing, mapRead ? small.listing : QByteArrayList());
     QCOMPARE(run.dimensionsCalls, mapRead ? 1 : 0);
@@ -259,7 +265,7 @@ void TestFailures::diskFull() {
     const int openBefore = openFileCount();
 
     QCOMPARE(ioFailure([&] { run.run(grid, mapPath, full); }),
-             std::pair(112, QByteArray("I/O error 112")));
+             std::pair(static_cast<int>(IoError::DiskFull), QByteArray("I/O error 112")));
 
     if (atWrite) {
         QVERIFY(run.moves.size() > 0);

@@ -19,7 +19,6 @@
 #include <vector>
 
 using trasa::Application;
-using trasa::Form1;
 using trasa::PictureWindow;
 
 class TestMainWindow : public QObject, protected WindowTest {

@@ -1,5 +1,7 @@
 #include "application.h"
+#include "cell_codes.h"
 #include "cell_tip.h"
+#include "circle.h"
 #include "controls.h"
 #include "modal.h"
 #include "painting.h"
@@ -21,7 +23,9 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 using trasa::Application;
@@ -115,6 +119,8 @@ private slots:
     void controls();
     void legend_data();
     void legend();
+    void cellTableEverywhere_data();
+    void cellTableEverywhere();
     void fonts();
     void longestReportFitsUnderTheButton();
     void pictureIsEmptyUntilPainted();
@@ -233,6 +239,77 @@ void TestPictureWindow::legend() {
     QCOMPARE(text->pos(), QPoint(712, top + 16));
     QCOMPARE(text->size(), text->sizeHint());
     QCOMPARE(text->text(), caption);
+}
+
+namespace {
+
+QColor qColour(const std::optional<trasa::Rgb>& colour) {
+    return colour ? QColor(colour->red, colour->green, colour->blue) : QColor();
+}
+
+} // namespace
+
+// Each row of the cell table as the painting, the legend and the tooltip show it.
+void TestPictureWindow::cellTableEverywhere_data() {
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QColor>("colour"); // invalid: none of its own
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("place"); // in the legend from the top; -1: not in it
+    int place = 0;
+    for (const trasa::CellCode& cell : trasa::kCellCodes) {
+        QTest::addRow("%c", cell.byte)
+            << cell.byte << qColour(cell.colour) << QString::fromUtf8(cell.text)
+            << (cell.colour ? place++ : -1);
+    }
+}
+
+void TestPictureWindow::cellTableEverywhere() {
+    QFETCH(char, code);
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QFETCH(int, place);
+
+    // Painted after a cell of another colour: its own colour, or the one before it.
+    const auto other = std::find_if(trasa::kCellCodes.begin(), trasa::kCellCodes.end(),
+                                    [&colour](const trasa::CellCode& cell) {
+                                        return cell.colour && qColour(cell.colour) != colour;
+                                    });
+    QVERIFY(other != trasa::kCellCodes.end());
+    trasa::Grid grid;
+    grid.set({1, 1}, other->byte);
+    grid.set({2, 1}, code);
+    Canvas canvas(QSize(600, 600));
+    paintMap(grid, 2, canvas);
+    QCOMPARE(canvas.image().pixelColor(450, 150),
+             colour.isValid() ? colour : qColour(other->colour));
+
+    // In the legend, in the table's order, when it has a colour: a circle of that colour with
+    // its text beside it.
+    PictureWindow form;
+    const QList<QLabel*> labels = form.findChildren<QLabel*>();
+    const auto labelled = std::find_if(labels.begin(), labels.end(), [&text](const QLabel* label) {
+        return label->text() == text;
+    });
+    QList<trasa::Circle*> circles = form.findChildren<trasa::Circle*>();
+    std::sort(circles.begin(), circles.end(),
+              [](const trasa::Circle* a, const trasa::Circle* b) { return a->y() < b->y(); });
+    const auto coloured = std::count_if(trasa::kCellCodes.begin(), trasa::kCellCodes.end(),
+                                        [](const trasa::CellCode& cell) { return cell.colour; });
+    QCOMPARE(circles.size(), coloured);
+    if (place < 0) {
+        QVERIFY(labelled == labels.end());
+    } else {
+        QVERIFY(labelled != labels.end());
+        const QRect circle = circles[place]->geometry();
+        const int middle = (*labelled)->geometry().center().y();
+        QVERIFY(circle.top() <= middle && middle <= circle.bottom());
+        QCOMPARE(form.grab(circle).toImage().pixelColor(32, 32), colour);
+    }
+
+    PaintedCells painted{{}, 1};
+    painted.grid.set({1, 1}, code);
+    QCOMPARE(cellTip(painted, QPoint(0, 0)),
+             QStringLiteral("Řádek 1, sloupec 1: „%1“ – %2").arg(QChar(code), text));
 }
 
 void TestPictureWindow::fonts() {

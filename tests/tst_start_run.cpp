@@ -19,7 +19,6 @@
 #include <string>
 
 using trasa::Application;
-using trasa::Form2;
 using trasa::ImageView;
 
 namespace {
@@ -58,6 +57,7 @@ private slots:
     void fullDiskKeepsTheMovesWrittenBefore();
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
+    void eachMainWindowShowsItsOwnPictureWindow();
 };
 
 void TestStartRun::startRunListsTracesAndWrites() {
@@ -235,14 +235,14 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
     QString movesShown;
     QString reportShown;
     clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
-        shownModally = modal == Form2 && Form2->isVisible();
-        painted = control<ImageView>(*Form2, "Image1")->canvas().image();
+        shownModally = modal == picture_ && picture_->isVisible();
+        painted = control<ImageView>(*picture_, "Image1")->canvas().image();
         listingShown = control<QPlainTextEdit>(*form_, "Memo1")->toPlainText();
         movesShown = control<QPlainTextEdit>(*form_, "Memo2")->toPlainText();
-        reportShown = control<QLabel>(*Form2, "lbTrasa")->text();
+        reportShown = control<QLabel>(*picture_, "lbTrasa")->text();
     });
     QVERIFY(shownModally);
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!picture_->isVisible());
     // While the picture is shown, the main window shows the run's listing and moves beside it.
     QCOMPARE(listingShown, kCornerListing);
     QCOMPARE(movesShown, kCornerMoves);
@@ -262,25 +262,25 @@ void TestStartRun::startRunEndsWithThePictureShownModally() {
 }
 
 void TestStartRun::pictureButtonShowsTheLastPainting() {
-    const auto* report = control<QLabel>(*Form2, "lbTrasa");
+    const auto* report = control<QLabel>(*picture_, "lbTrasa");
     // Before any run the picture area shows the window's background, and there is no report.
     QImage shown;
     QString reportShown = QStringLiteral("(not shown)");
     clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
-        if (modal == Form2) {
-            shown = control<ImageView>(*Form2, "Image1")->grab().toImage();
+        if (modal == picture_) {
+            shown = control<ImageView>(*picture_, "Image1")->grab().toImage();
             reportShown = report->text();
         }
     });
     QVERIFY(!shown.isNull());
-    const QRgb background = Form2->palette().color(Form2->backgroundRole()).rgb();
+    const QRgb background = picture_->palette().color(picture_->backgroundRole()).rgb();
     QCOMPARE(shown.pixel(0, 0), background);
     QCOMPARE(shown.pixel(599, 599), background);
     QCOMPARE(reportShown, QString());
 
     setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
-    const QImage afterRun = control<ImageView>(*Form2, "Image1")->canvas().image();
+    const QImage afterRun = control<ImageView>(*picture_, "Image1")->canvas().image();
     const QString cornerReport = QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1.");
     QCOMPARE(report->text(), cornerReport);
 
@@ -291,9 +291,9 @@ void TestStartRun::pictureButtonShowsTheLastPainting() {
     QCOMPARE(clickStart(), QStringLiteral("Invalid filename."));
     QString tip;
     clickWithModal(control<QPushButton>(*form_, "Button2"), [&](QWidget* modal) {
-        if (modal != Form2)
+        if (modal != picture_)
             return;
-        auto* image = control<ImageView>(*Form2, "Image1");
+        auto* image = control<ImageView>(*picture_, "Image1");
         shown = image->canvas().image();
         reportShown = report->text();
         const QPoint pos(450, 0);
@@ -304,6 +304,38 @@ void TestStartRun::pictureButtonShowsTheLastPainting() {
     QCOMPARE(shown, afterRun);
     QCOMPARE(reportShown, cornerReport);
     QCOMPARE(tip, QStringLiteral("Řádek 1, sloupec 4: „X“ – Není silnice"));
+}
+
+// A second main window beside the first, nothing set up for it but itself: its Start paints and
+// shows its own picture window, and the first window's picture stays as it was.
+void TestStartRun::eachMainWindowShowsItsOwnPictureWindow() {
+    setPaths(writeFile(QStringLiteral("corner.txt"), kCorner), file(QStringLiteral("a.txt")));
+    QCOMPARE(clickStart(), QString());
+    const QImage cornerPicture = control<ImageView>(*picture_, "Image1")->canvas().image();
+
+    trasa::MainWindow other;
+    trasa::PictureWindow& otherPicture = other.pictureWindow();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    control<QLineEdit>(other, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    control<QLineEdit>(other, "edTXT")->setText(file(QStringLiteral("b.txt")));
+    QWidget* shown = nullptr;
+    QString reportShown;
+    clickWithModal(control<QPushButton>(other, "btStart"), [&](QWidget* modal) {
+        shown = modal;
+        reportShown = control<QLabel>(otherPicture, "lbTrasa")->text();
+    });
+    QCOMPARE(shown, &otherPicture);
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen."));
+    QCOMPARE(control<QPlainTextEdit>(other, "Memo1")->toPlainText(), kStraightListing);
+    QCOMPARE(readFile(file(QStringLiteral("b.txt"))), QByteArray("1,0\r\n0,0\r\n0,0\r\n0,0\r\n"));
+    QVERIFY(control<ImageView>(otherPicture, "Image1")->canvas().image() != cornerPicture);
+
+    QCOMPARE(control<ImageView>(*picture_, "Image1")->canvas().image(), cornerPicture);
+    QCOMPARE(control<QLabel>(*picture_, "lbTrasa")->text(),
+             QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."));
+    QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
 }
 
 int main(int argc, char* argv[]) {

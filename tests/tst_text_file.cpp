@@ -250,6 +250,7 @@ private:
 enum class Target {
     Missing,
     File,
+    PrivateFile,
     FileNotWritable,
     Link,
     DanglingLink,
@@ -264,6 +265,9 @@ enum class Target {
 };
 
 constexpr unsigned kNobody = 65534;
+// The umask of the writing child: a new file gets 0640, unlike what the old file or a temporary
+// made for its owner alone have.
+constexpr mode_t kChildUmask = 027;
 
 // What a writing left behind: how it ended, what the path is, the bytes, mode and owner of the
 // file it reaches (-1 for no file), and the names in its folder.
@@ -324,6 +328,8 @@ bool fullDisk(const std::filesystem::path& dir) {
         ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0)
         return false;
     std::ofstream(dir / "a.txt", std::ios::binary) << "old";
+    if (::chmod((dir / "a.txt").c_str(), 0644) != 0)
+        return false;
     const int fill = ::open((dir / "fill").c_str(), O_WRONLY | O_CREAT, 0600);
     const std::string block(512, 'f');
     while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
@@ -345,6 +351,8 @@ bool layOut(Target target, const std::filesystem::path& dir) {
         // Root replacing somebody's file leaves it theirs.
         return old(path, 0604) &&
                (::geteuid() != 0 || ::chown(path.c_str(), kNobody, kNobody) == 0);
+    case Target::PrivateFile:
+        return old(path, 0600);
     case Target::FileNotWritable:
         if (!old(path, 0444))
             return false;
@@ -435,6 +443,7 @@ std::optional<std::optional<Left>> writeInChild(Target target, const std::filesy
     const std::optional<QByteArray> report = inChild([&] {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
+        ::umask(kChildUmask);
         if (!layOut(target, dir))
             return bytes;
         QByteArray outcome = "written";
@@ -734,9 +743,7 @@ void TestTextFile::replacesOnlyWhenComplete_data() {
     QTest::addColumn<QByteArrayList>("names");
 
 #ifdef Q_OS_LINUX
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const int fresh = int(0666 & ~mask);
+    const int fresh = int(0666 & ~kChildUmask);
     const int someoneElse = int(::geteuid() == 0 ? kNobody : ::geteuid());
 #else
     const int fresh = -1;
@@ -751,6 +758,9 @@ void TestTextFile::replacesOnlyWhenComplete_data() {
     QTest::newRow("file: mode and owner kept")
         << Target::File << QByteArray("written") << QByteArray("file") << moves << 0604
         << someoneElse << one;
+    QTest::newRow("file for its owner alone: kept so")
+        << Target::PrivateFile << QByteArray("written") << QByteArray("file") << moves << 0600 << -1
+        << one;
     QTest::newRow("file the user may not write, in a writable folder")
         << Target::FileNotWritable << denied << QByteArray("file") << QByteArray("old") << 0444
         << -1 << one;

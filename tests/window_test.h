@@ -51,7 +51,8 @@ inline void type(QPlainTextEdit* memo, const QString& text) {
 
 using trasa::toPath;
 
-// The two windows as start-up makes them, over a temporary folder for the files of one test.
+// The two windows as start-up makes them, the main window with its own picture window, over a
+// temporary folder for the files of one test.
 class WindowTest {
 protected:
     // For init() and cleanup().
@@ -67,22 +68,20 @@ protected:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<trasa::MainWindow> form_;
-    std::unique_ptr<trasa::PictureWindow> picture_;
+    trasa::PictureWindow* picture_ = nullptr; // form_'s
 };
 
 inline void WindowTest::openWindows() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     form_ = std::make_unique<trasa::MainWindow>();
-    picture_ = std::make_unique<trasa::PictureWindow>();
-    trasa::Form2 = picture_.get();
+    picture_ = &form_->pictureWindow();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
 inline void WindowTest::closeWindows() {
-    trasa::Form2 = nullptr;
-    picture_.reset();
+    picture_ = nullptr;
     form_.reset();
     dir_.reset();
 }

@@ -12,28 +12,6 @@ namespace trasa {
 
 namespace {
 
-// The legend's texts, and the start, which has no entry in the legend.
-QString meaning(char code) {
-    switch (code) {
-    case code::NoRoad:
-        return QStringLiteral("Není silnice");
-    case code::Road:
-        return QStringLiteral("Silnice");
-    case code::Route:
-        return QStringLiteral("Bezpečná a pomalá trasa");
-    case code::Start:
-        return QStringLiteral("Start");
-    case code::Goal:
-        return QStringLiteral("Cíl");
-    case code::Driven:
-        return QStringLiteral("Projetá trasa");
-    case code::GoalEntry:
-        return QStringLiteral("Místo vstupu do cíle");
-    default:
-        return {};
-    }
-}
-
 // A character of the code page in quotes; a byte that shows nothing (a control character, one
 // the code page leaves undefined) by its value.
 QString describe(char byte) {
@@ -43,8 +21,8 @@ QString describe(char byte) {
     if (!character.front().isPrint() || character.front() == QChar::ReplacementCharacter)
         return QStringLiteral("bajt %1").arg(static_cast<unsigned char>(byte));
     QString text = u'„' + character + u'“';
-    if (const QString what = meaning(byte); !what.isEmpty())
-        text += QStringLiteral(" – ") + what;
+    if (const CellCode* cell = findCellCode(byte))
+        text += QStringLiteral(" – ") + QString::fromUtf8(cell->text);
     return text;
 }
 

@@ -13,7 +13,6 @@ void Circle::setBrushColor(const QColor& colour) {
         return;
     brush_ = colour;
     update();
-    emit brushColorChanged(colour);
 }
 
 void Circle::paintEvent(QPaintEvent* /*event*/) {

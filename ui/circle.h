@@ -9,16 +9,11 @@ namespace trasa {
 // outline around the brush colour.
 class Circle : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor brushColor READ brushColor WRITE setBrushColor NOTIFY brushColorChanged)
 
 public:
     explicit Circle(QWidget* parent = nullptr);
 
-    QColor brushColor() const { return brush_; }
     void setBrushColor(const QColor& colour);
-
-signals:
-    void brushColorChanged(const QColor& colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,8 +20,6 @@
 
 namespace trasa {
 
-MainWindow* Form1 = nullptr;
-
 namespace {
 
 QString textFiles() {
@@ -60,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
+
+    pictureWindow_ = std::make_unique<PictureWindow>();
 }
 
 MainWindow::~MainWindow() = default;
@@ -102,8 +102,8 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
                             sinks);
         }();
         nakresliMapu(run.map.width);
-        Form2->setRouteReport(QString::fromStdString(routeReport(run)));
-        Form2->exec();
+        pictureWindow_->setRouteReport(QString::fromStdString(routeReport(run)));
+        pictureWindow_->exec();
     });
 }
 
@@ -112,7 +112,7 @@ void MainWindow::btKonecClick(QObject* /*Sender*/) {
 }
 
 void MainWindow::Button2Click(QObject* /*Sender*/) {
-    Application::runHandler([] { Form2->exec(); });
+    Application::runHandler([this] { pictureWindow_->exec(); });
 }
 
 void MainWindow::Button1Click(QObject* /*Sender*/) {
@@ -138,7 +138,7 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
 }
 
 void MainWindow::nakresliMapu(int W) {
-    Form2->picture().paint(mapa, W);
+    pictureWindow_->picture().paint(mapa, W);
 }
 
 } // namespace trasa

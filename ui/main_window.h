@@ -16,16 +16,21 @@ class MainWindow;
 
 namespace trasa {
 
+class PictureWindow;
+
 // The main window "Form1": the map listing, the paths of the map file and of the move file, the
 // move list and the Start run. Its controls keep the names of the form it was drawn after: Memo1
 // is the map listing, Memo2 the move list (a MoveList), Button1 "Jiný soubor" chooses the move
-// file and Button2 shows the picture window again.
+// file and Button2 shows the picture window again. Each main window has its own picture window
+// ("Form2"), which Start paints the map into and shows modally.
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    PictureWindow& pictureWindow() { return *pictureWindow_; }
 
     void btFontClick(QObject* Sender);
     void btJinaMapaClick(QObject* Sender);
@@ -48,8 +53,9 @@ private:
     Grid mapa;
     PathField mapPath_;  // beside edVstup
     PathField movePath_; // beside edTXT
+    // A window of its own, not a child: made after this one, so that it lies above it where
+    // no window manager stacks the windows.
+    std::unique_ptr<PictureWindow> pictureWindow_;
 };
-
-extern MainWindow* Form1;
 
 } // namespace trasa

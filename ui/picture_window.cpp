@@ -1,5 +1,6 @@
 #include "picture_window.h"
 
+#include "cell_codes.h"
 #include "picture_menu.h"
 #include "return_key.h"
 #include "ui_picture_window.h"
@@ -9,13 +10,32 @@
 
 namespace trasa {
 
-PictureWindow* Form2 = nullptr;
+namespace {
+
+// Each circle of the legend and the label beside it take their colour and text from the cell
+// table.
+void fillLegend(Ui::PictureWindow& form) {
+    const auto show = [](char byte, Circle& circle, QLabel& label) {
+        const CellCode& cell = *findCellCode(byte);
+        circle.setBrushColor(QColor(cell.colour->red, cell.colour->green, cell.colour->blue));
+        label.setText(QString::fromUtf8(cell.text));
+    };
+    show(code::NoRoad, *form.Shape1, *form.lbNeni);
+    show(code::Road, *form.Shape3, *form.lbSilnice);
+    show(code::Route, *form.Shape2, *form.lbBezpecna);
+    show(code::Driven, *form.Shape4, *form.lbProjeta);
+    show(code::Goal, *form.Shape6, *form.lbCil);
+    show(code::GoalEntry, *form.Shape5, *form.lbMisto);
+}
+
+} // namespace
 
 PictureWindow::PictureWindow(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PictureWindow>()) {
     ui_->setupUi(this);
     // A main window's frame, with minimise and maximise buttons, rather than a dialog's.
     setWindowFlags(Qt::Window);
+    fillLegend(*ui_);
     fitLabelsToText(*this);
     letReturnPressButtons(*this);
     placeWindow(*this, {226, 126});

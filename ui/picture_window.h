@@ -36,6 +36,4 @@ private:
     std::unique_ptr<Ui::PictureWindow> ui_;
 };
 
-extern PictureWindow* Form2;
-
 } // namespace trasa

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace trasa {
+
+// Whether the program's standard error is shown on a terminal, where a line may be redrawn.
+bool standardErrorIsTerminal();
+
+// A program of the GUI subsystem has no console of its own: the modes that only write text use
+// the console of the program that started it, when there is one. Output redirected to a file or
+// a pipe stays where it goes. Elsewhere the streams are already the terminal's.
+void useParentConsole();
+
+} // namespace trasa

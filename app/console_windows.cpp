@@ -1,0 +1,31 @@
+#include "console.h"
+
+#include <windows.h>
+
+#include <initializer_list>
+
+namespace trasa {
+
+bool standardErrorIsTerminal() {
+    // The C runtime's descriptor 2 does not follow a console attached later, and _isatty also
+    // holds for NUL.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+void useParentConsole() {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    for (const DWORD channel : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = GetStdHandle(channel);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+            continue;
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console != INVALID_HANDLE_VALUE)
+            SetStdHandle(channel, console);
+    }
+}
+
+} // namespace trasa
