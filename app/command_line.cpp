@@ -266,6 +266,7 @@ QString usageText() {
         "  --version          vypíše verzi programu\n"
         "\n"
         "Každý běh čte mapu znovu do prázdné mřížky.\n"
+        "Chyby v mapě vypíše na chybový výstup: MAPA:ŘÁDEK:SLOUPEC: varování: TEXT\n"
         "\n"
         "Návratový kód: 0 trasa došla do cíle; 1 chyba při běhu (\"trasa: SOUBOR: text\n"
         "chyby\" na standardním chybovém výstupu) nebo při zápisu na standardní výstup;\n"

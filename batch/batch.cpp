@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trasa {
 
@@ -24,6 +25,18 @@ void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& moves) {
     if (sameFile(picture, map) || sameFile(picture, moves))
         throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
+}
+
+// Each finding as editors and compilers point at a place: "MAP:LINE:COLUMN: varování: TEXT".
+void printFindings(const std::filesystem::path& map, const std::vector<MapFinding>& findings,
+                   std::ostream& err) {
+    if (findings.empty())
+        return;
+    const std::string name = nameOf(map);
+    for (const MapFinding& finding : findings)
+        err << name << ':' << finding.line << ':' << finding.column
+            << ": varování: " << finding.text << '\n';
+    err.flush();
 }
 
 } // namespace
@@ -57,6 +70,7 @@ ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& er
             .moves = ignore,
         };
         const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
+        printFindings(files.map, result.findings, err);
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.

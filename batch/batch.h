@@ -18,7 +18,8 @@ struct BatchFiles {
 std::string nameOf(const std::filesystem::path& file);
 
 // One Start run without windows, on a fresh grid: reads the map, prints its dimensions line to
-// `out`, traces the route into the move file, when asked saves the picture of a freshly started
+// `out`, traces the route into the move file, prints the map's findings to `err` as
+// "MAP:LINE:COLUMN: varování: TEXT", when asked saves the picture of a freshly started
 // program as PNG, and prints the route report. A failure goes to `err` as "trasa: <file>: <the
 // error box's text>". Returns the exit status: Success when the route reached its goal, Failure
 // when the run failed, GoalNotReached otherwise.

@@ -4,9 +4,13 @@
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
+#include "overwrite_guard.h"
 #include "plain_io.h"
 #include "route.h"
+#include "route_report.h"
+#include "run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -74,6 +78,48 @@ Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& 
             "≤ 4", ratio <= 4};
 }
 
+// What the map checks add to a Start run on the serpentine: the run against the same steps
+// without the checks, the two alternating. The spread is that of the pairs' shares.
+Row checksRow(const TempFolder& folder, const Settings& settings) {
+    const GeneratedMap map = serpentineMap();
+    const auto mapPath = folder.path() / "checked.txt";
+    const auto movePath = folder.path() / "checked-moves.txt";
+    writeFile(mapPath, map.text);
+    const auto grid = std::make_unique<Grid>();
+    const RunSinks sinks{.listing = ignoreLine,
+                         .dimensions = ignoreDimensions,
+                         .beforeTrace = {},
+                         .moves = ignoreLine};
+    std::size_t findings = 0;
+    const auto withChecks = [&] {
+        findings = runStart(*grid, {mapPath, movePath}, sinks).findings.size();
+    };
+    const auto withoutChecks = [&] {
+        grid->clear();
+        const MapInfo read = readMap(*grid, mapPath, ignoreLine, ignoreDimensions);
+        refuseMapAsMoveFile(mapPath, movePath);
+        traceRoute(*grid, read.start, movePath, ignoreLine);
+        unvisitedRouteCells(*grid, read);
+    };
+    std::vector<double> with;
+    std::vector<double> without;
+    std::vector<double> shares;
+    for (int i = 0; i < settings.timedRuns; ++i) {
+        with.push_back(millisecondsOf(withChecks));
+        without.push_back(millisecondsOf(withoutChecks));
+        shares.push_back(100 * (with.back() / without.back() - 1));
+    }
+    const double a = median(with);
+    const double b = median(without);
+    const double share = 100 * (a / b - 1);
+    const auto [lowest, highest] = std::minmax_element(shares.begin(), shares.end());
+    return {"Map checks in a Start run (runStart) against the same run without them, " + map.name +
+                " 260 × 260, " + std::to_string(findings) + " findings",
+            fixed(share) + " % more (" + fixed(a) + " ms against " + fixed(b) + " ms; pairs from " +
+                fixed(*lowest) + " % to " + fixed(*highest) + " %)",
+            "≤ 10 %", share <= 10};
+}
+
 Row openFilesRow(const std::string& failure, const std::function<void()>& failingRun) {
     const auto before = openFileCount();
     for (int i = 0; i < kFailingRuns; ++i) {
@@ -129,6 +175,7 @@ std::vector<Row> coreRows(const Settings& settings) {
     std::vector<Row> rows;
     for (const auto& map : generatedMaps())
         rows.push_back(speedRow(map, folder, settings));
+    rows.push_back(checksRow(folder, settings));
     for (auto& row : openFilesRows(folder))
         rows.push_back(std::move(row));
     return rows;

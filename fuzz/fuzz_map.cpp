@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes as a map file through readMap and traceRoute and aborts when a result
-// contradicts what the bytes say.
+// Feeds arbitrary bytes as a map file through readMap, traceRoute and checkMap and aborts when a
+// result contradicts what the bytes say.
 #include "grid.h"
+#include "map_checks.h"
 #include "map_reader.h"
 #include "route.h"
 #include "route_report.h"
@@ -182,6 +183,34 @@ int routeCellsLeft(const Grid& grid, const std::vector<std::string>& lines) {
     return count;
 }
 
+// Every finding points into the map's lines, or at the whole map (line 1, column 1), or at the
+// first row the picture leaves out, or at an empty last line; they come in reading order. Only
+// the end of a route can lie outside, on cells an earlier map left in the grid.
+void checkFindings(const std::vector<trasa::MapFinding>& findings,
+                   const std::vector<std::string>& lines, int width, const trasa::Trace& trace) {
+    using Kind = trasa::MapFinding::Kind;
+    const int rows = static_cast<int>(lines.size());
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const trasa::MapFinding& f = findings[i];
+        const bool inLine = f.line >= 1 && f.line <= rows && f.column >= 1 &&
+                            f.column <= static_cast<int>(lines[std::size_t(f.line - 1)].size());
+        const bool wholeMap = f.line == 1 && f.column == 1;
+        const bool rowsBeyond = f.kind == Kind::RowsBeyondWidth && f.line == width + 1 &&
+                                f.line <= rows && f.column == 1;
+        const bool emptyLast = f.kind == Kind::EmptyLastLine && f.line == rows && f.column == 1;
+        const bool routeEnd =
+            f.kind == Kind::RouteEnd && f.line == trace.end.y && f.column == trace.end.x;
+        check(inLine || wholeMap || rowsBeyond || emptyLast || routeEnd,
+              "a finding lies inside the map");
+        check(!f.text.empty(), "a finding has its text");
+        if (i > 0) {
+            const trasa::MapFinding& before = findings[i - 1];
+            check(before.line < f.line || (before.line == f.line && before.column <= f.column),
+                  "findings in reading order");
+        }
+    }
+}
+
 void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& mapPath,
              const std::filesystem::path& movePath) {
     const std::vector<std::string> lines = splitLines(bytes);
@@ -233,6 +262,14 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
     const std::string report = trasa::routeReport({info, trace, unvisited});
     check(report.starts_with("Tahů: " + std::to_string(moves.size()) + ", cíl "),
           "report starts with the number of moves");
+
+    const auto afterTrace = std::make_unique<Grid>(grid);
+    const trasa::Trace traced = trace;
+    checkFindings(trasa::checkMap(grid, info, trace), lines, info.width, trace);
+    check(sameCells(*afterTrace, grid) && trace.cells == traced.cells &&
+              trace.moves == traced.moves && trace.goalReached == traced.goalReached &&
+              trace.end == traced.end,
+          "the checks change neither the grid nor the trace");
 }
 
 // A folder of this process for the map and move files, removed at exit.

@@ -70,6 +70,7 @@ Trace traceRoute(Grid& grid, Position start, const std::filesystem::path& movePa
     Position beforeThat;
     Position step;
     Trace trace;
+    trace.cells.push_back(start);
 
     while (const auto next = findNeighbour(grid, current, previous, beforeThat, code::Route)) {
         const Position nextStep = difference(*next, current);
@@ -79,6 +80,7 @@ Trace traceRoute(Grid& grid, Position start, const std::filesystem::path& movePa
         ++trace.moves;
         step = nextStep;
         grid.set(*next, code::Driven);
+        trace.cells.push_back(*next);
         beforeThat = previous;
         previous = current;
         current = *next;
@@ -90,6 +92,7 @@ Trace traceRoute(Grid& grid, Position start, const std::filesystem::path& movePa
         moves(line);
         ++trace.moves;
         grid.set(*goal, code::GoalEntry);
+        trace.cells.push_back(*goal);
         trace.goalReached = true;
     }
     file.close();

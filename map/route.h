@@ -5,6 +5,7 @@
 #include "text_file.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace trasa {
 
@@ -13,6 +14,8 @@ struct Trace {
     int moves = 0;            // move lines written, the goal step's among them
     bool goalReached = false; // the goal step was made
     Position end;             // the cell from which the goal was looked for
+    // The start, each cell a step entered, in order, and the goal entry last when it was made.
+    std::vector<Position> cells;
 };
 
 // Follows the route cells from `start`, marking each entered cell driven, then steps into a

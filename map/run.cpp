@@ -15,6 +15,7 @@ RunResult runStart(Grid& grid, const RunFiles& files, const RunSinks& sinks, IoP
         sinks.beforeTrace();
     result.trace = traceRoute(grid, result.map.start, files.moves, sinks.moves, probe);
     result.unvisited = unvisitedRouteCells(grid, result.map);
+    result.findings = checkMap(grid, result.map, result.trace);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid.h"
+#include "map_checks.h"
 #include "map_reader.h"
 #include "route.h"
 #include "sinks.h"
@@ -29,11 +30,13 @@ struct RunResult {
     MapInfo map;
     Trace trace;
     int unvisited = 0; // route cells of the map's lines that the trace did not enter
+    std::vector<MapFinding> findings = {}; // the map's likely mistakes; they change nothing above
 };
 
 // One Start run on `grid`: clears it, so that the run depends on its map alone, reads the map file
 // into it, refuses a move file that is the map file, and traces the route from the map's start
-// into the move file. A failure ends the run where it happens and leaves what was done before it.
+// into the move file, then checks the map. A failure ends the run where it happens and leaves what
+// was done before it.
 RunResult runStart(Grid& grid, const RunFiles& files, const RunSinks& sinks,
                    IoProbe* probe = nullptr);
 

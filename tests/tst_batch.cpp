@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,8 @@ struct WindowRun {
     QByteArray moves;
     QImage picture;
     QString caption;
-    QString report;
+    QString report; // lbTrasa's route report
+    QString notice; // the line on the map's findings under it, if any
 };
 
 WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) {
@@ -87,8 +89,10 @@ WindowRun runInTheWindows(const QStringList& mapPaths, const QString& movePath) 
     }
     if (!pictureShown)
         return {};
+    const QStringList report = control<QLabel>(picture, "lbTrasa")->text().split(u'\n');
     return {readFile(movePath), control<ImageView>(picture, "Image1")->canvas().image(),
-            control<QLabel>(form, "lbRozmer")->text(), control<QLabel>(picture, "lbTrasa")->text()};
+            control<QLabel>(form, "lbRozmer")->text(), report.first(),
+            report.size() > 1 ? report.last() : QString()};
 }
 
 // What the batch mode printed, wrote and saved.
@@ -184,21 +188,31 @@ private slots:
 void TestBatch::sameFilesAsTheWindows_data() {
     QTest::addColumn<QString>("example"); // empty: the row's own map
     QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QStringList>("findings"); // on standard error, after the map's name
 
     const QStringList examples =
         examplesDir().entryList({QStringLiteral("mapa??.txt")}, QDir::Files, QDir::Name);
     QVERIFY(!examples.isEmpty());
+    const QHash<QString, QStringList> exampleFindings{
+        {"mapa01.txt",
+         {":16:22: varování: neprojetý úsek trasy: 10 buněk (odbočka nebo samostatný úsek)"}},
+        {"mapa03.txt", {":6:15: varování: trasa tu končí a vedle není cíl C"}},
+    };
     for (const QString& name : examples)
-        QTest::newRow(qPrintable(name)) << name << QByteArray();
+        QTest::newRow(qPrintable(name)) << name << QByteArray() << exampleFindings.value(name);
     // The start in the first cell shows the black pen of a new canvas; the rows below the map
     // hold zero bytes and take the colours of the cell before them.
-    QTest::newRow("start in the corner, rows below the map") << QString() << QByteArray("S::C\r\n");
-    QTest::newRow("no lines") << QString() << QByteArray();
+    QTest::newRow("start in the corner, rows below the map")
+        << QString() << QByteArray("S::C\r\n") << QStringList();
+    QTest::newRow("no lines") << QString() << QByteArray()
+                              << QStringList{":1:1: varování: mapa nemá start S",
+                                             ":1:1: varování: mapa nemá cíl C"};
 }
 
 void TestBatch::sameFilesAsTheWindows() {
     QFETCH(QString, example);
     QFETCH(QByteArray, map);
+    QFETCH(QStringList, findings);
     QTemporaryDir dir;
     QString mapPath = examplesDir().filePath(example);
     if (example.isEmpty()) {
@@ -212,7 +226,15 @@ void TestBatch::sameFilesAsTheWindows() {
 
     const BatchRun batch = runInBatch(mapPath, QDir(dir.path()));
 
-    QCOMPARE(batch.err, QString());
+    QString findingLines;
+    for (const QString& finding : findings)
+        findingLines += mapPath + finding + u'\n';
+    QCOMPARE(batch.err, findingLines);
+    QCOMPARE(window.notice, findings.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Upozornění k mapě: %1 (podtržená místa ve "
+                                                 "výpisu mapy).")
+                                      .arg(findings.size()));
     QCOMPARE(batch.status,
              reached(window.report) ? ExitStatus::Success : ExitStatus::GoalNotReached);
     QCOMPARE(batch.out, window.caption + u'\n' + window.report + u'\n');
@@ -277,13 +299,16 @@ void TestBatch::exitStatus_data() {
     const QString smallDims = QStringLiteral("Rozměr mapy : 4 x 1\n");
     const QString smallDone = smallDims + QStringLiteral("Tahů: 3, cíl dosažen.\n");
     const QString usage = QStringLiteral("trasa: ");
+    const QString exampleFinding =
+        example + QStringLiteral(":16:22: varování: neprojetý úsek trasy: 10 buněk (odbočka nebo "
+                                 "samostatný úsek)\n");
     const QString pictureRefused =
         QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
 
     QTest::newRow("picture") << QStringList{"--batch", example, "tahy.txt", "--picture", "obr.png"}
-                             << 0 << exampleDone << QString() << exampleMoves << true;
+                             << 0 << exampleDone << exampleFinding << exampleMoves << true;
     QTest::newRow("no picture") << QStringList{"--batch", example, "tahy.txt"} << 0 << exampleDone
-                                << QString() << exampleMoves << false;
+                                << exampleFinding << exampleMoves << false;
     QTest::newRow("Czech names, picture first")
         << QStringList{"--picture", "obrázek.png", "--batch", "mapa čtyři.txt", "tahy.txt"} << 0
         << smallDone << QString() << smallMoves << true;
@@ -291,12 +316,14 @@ void TestBatch::exitStatus_data() {
         << QStringList{"--batch", "roh.txt", "tahy.txt", "--picture", "obr.png"} << 3
         << QStringLiteral("Rozměr mapy : 3 x 3\nTahů: 2, cíl nedosažen: trasa končí na řádku 1, "
                           "ve sloupci 2.\n")
-        << QString() << QByteArray("1,-1\r\n-1,2\r\n") << true;
+        << QStringLiteral("roh.txt:1:2: varování: trasa tu končí a vedle není cíl C\n")
+        << QByteArray("1,-1\r\n-1,2\r\n") << true;
     QTest::newRow("no start")
         << QStringList{"--batch", "bez startu.txt", "tahy.txt"} << 3
         << QStringLiteral("Rozměr mapy : 2 x 2\nTahů: 0, cíl nedosažen: mapa nemá start S. "
                           "Neprojeté buňky trasy: 2.\n")
-        << QString() << QByteArray() << false;
+        << QStringLiteral("bez startu.txt:1:1: varování: mapa nemá start S\n") << QByteArray()
+        << false;
     QTest::newRow("map missing") << QStringList{"--batch", "nic.txt", "tahy.txt", "--picture",
                                                 "obr.png"}
                                  << 1 << QString() << "trasa: nic.txt: File not found.\n"
@@ -315,13 +342,13 @@ void TestBatch::exitStatus_data() {
         << old << false;
     QTest::newRow("picture folder missing")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "nic/obr.png"} << 1 << dims
-        << "trasa: nic/obr.png: Obrázek se nepodařilo uložit: " +
+        << exampleFinding + "trasa: nic/obr.png: Obrázek se nepodařilo uložit: " +
                QString::fromLocal8Bit(std::generic_category().message(ENOENT)) + ".\n"
         << exampleMoves << false;
 #ifdef Q_OS_UNIX
     QTest::newRow("picture is a FIFO")
         << QStringList{"--batch", example, "tahy.txt", "--picture", "roura.png"} << 1 << dims
-        << "trasa: roura.png: Obrázek se nepodařilo uložit: File access denied.\n"
+        << exampleFinding + "trasa: roura.png: Obrázek se nepodařilo uložit: File access denied.\n"
         << exampleMoves << false;
 #endif
     QTest::newRow("picture is the map")
@@ -565,7 +592,8 @@ void TestBatch::manyMapsAsOneMapRuns() {
     maps.removeFirst();
 
     QString expectedOut;
-    int worst = 0; // none of them fails; some do not reach a goal
+    QString expectedErr; // the maps' findings
+    int worst = 0;       // none of them fails; some do not reach a goal
     QDir().mkpath(dir.filePath(QStringLiteral("jeden")));
     for (const QString& map : maps) {
         const QString name = QString::fromStdU16String(outputName(toPath(map)).u16string());
@@ -574,6 +602,7 @@ void TestBatch::manyMapsAsOneMapRuns() {
                                     "jeden/" + name + ".png"});
         QVERIFY2(one.status == 0 || one.status == 3, qPrintable(one.err));
         worst = std::max(worst, one.status);
+        expectedErr += one.err;
         // Its lines, the dimensions and the route report, as one.
         QString lines = one.out.trimmed();
         expectedOut +=
@@ -586,7 +615,8 @@ void TestBatch::manyMapsAsOneMapRuns() {
     QDir().mkpath(dir.filePath(QStringLiteral("mnoho")));
     const ProgramRun again = runProgram(
         dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
-    QCOMPARE(again.err, QString());
+    QCOMPARE(again.err, expectedErr);
+    QVERIFY(expectedErr.contains(QStringLiteral("varování")));
     QCOMPARE(again.status, worst);
     QCOMPARE(again.out, expectedOut);
     QCOMPARE(many.status, 1); // before the folder existed
@@ -614,18 +644,23 @@ void TestBatch::manyMaps_data() {
     const QString notReached = QStringLiteral(
         ": Rozměr mapy : 4 x 1; Tahů: 2, cíl nedosažen: trasa končí na řádku 1, ve sloupci 3.\n");
     const QStringList usage{"trasa: "};
+    const QString noGoalFindings = QStringLiteral("b.txt:1:1: varování: mapa nemá cíl C\n"
+                                                  "b.txt:1:3: varování: trasa tu končí a vedle "
+                                                  "není cíl C\n");
 
     QTest::newRow("moves only") << MapFiles{{"a.txt", small}, {"b.txt", small}}
                                 << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"} << 0
                                 << "b.txt" + reached + "a.txt" + reached << QString()
                                 << QStringList{"a-tahy.txt", "b-tahy.txt"};
-    QTest::newRow("a goal not reached") << MapFiles{{"a.txt", small}, {"b.txt", noGoal}}
-                                        << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"}
-                                        << 3 << "b.txt" + notReached + "a.txt" + reached
-                                        << QString() << QStringList{"a-tahy.txt", "b-tahy.txt"};
+    QTest::newRow("a goal not reached")
+        << MapFiles{{"a.txt", small}, {"b.txt", noGoal}}
+        << QStringList{"--batch", "--out", "out", "b.txt", "a.txt"} << 3
+        << "b.txt" + notReached + "a.txt" + reached << noGoalFindings
+        << QStringList{"a-tahy.txt", "b-tahy.txt"};
     QTest::newRow("a failure is worse than a goal not reached")
         << MapFiles{{"b.txt", noGoal}} << QStringList{"--batch", "--out", "out", "nic.txt", "b.txt"}
-        << 1 << "b.txt" + notReached << QStringLiteral("trasa: nic.txt: File not found.\n")
+        << 1 << "b.txt" + notReached
+        << QStringLiteral("trasa: nic.txt: File not found.\n") + noGoalFindings
         << QStringList{"b-tahy.txt"};
     QTest::newRow("failing maps do not stop the others")
         << MapFiles{{"a.txt", small}, {"velka.txt", QByteArray(261, ':') + "\r\n"}}

@@ -123,6 +123,7 @@ private slots:
     void cellTableEverywhere();
     void fonts();
     void longestReportFitsUnderTheButton();
+    void longestReportWithFindingsFits();
     void pictureIsEmptyUntilPainted();
     void pictureShowsTheBitmapUnscaled();
     void closing_data();
@@ -340,6 +341,28 @@ void TestPictureWindow::longestReportFitsUnderTheButton() {
     for (const char* other : {"Button1", "Label1", "Image1"})
         QVERIFY(!report->geometry().intersects(control<QWidget>(form, other)->geometry()));
     QCOMPARE(form.childrenRect(), before);
+}
+
+// With the line on the map's findings under it, the longest report grows its box into the free
+// space below it, inside the window, at every scale (also run at 1.5 and 2); without the line the
+// box is as drawn again.
+void TestPictureWindow::longestReportWithFindingsFits() {
+    PictureWindow form;
+    form.setRouteReport(QStringLiteral("Tahů: 67600, cíl nedosažen: trasa končí na řádku 260, ve "
+                                       "sloupci 260. Neprojeté buňky trasy: 67598."),
+                        67600);
+    const auto* report = form.findChild<QLabel*>(QStringLiteral("lbTrasa"));
+    QVERIFY(report->text().endsWith(
+        QStringLiteral("\nUpozornění k mapě: 67600 (podtržená místa ve výpisu mapy).")));
+    QVERIFY2(report->heightForWidth(report->width()) <= report->height(),
+             qPrintable(QString::number(report->heightForWidth(report->width()))));
+    // Inside the window as drawn, which a screen too small for it shows with scroll bars.
+    QVERIFY(QRect(0, 0, 898, 679).contains(report->geometry()));
+    for (const char* other : {"Button1", "Label1", "Image1"})
+        QVERIFY(!report->geometry().intersects(control<QWidget>(form, other)->geometry()));
+
+    form.setRouteReport(QStringLiteral("Tahů: 3, cíl dosažen."));
+    QCOMPARE(report->geometry(), QRect(624, 577, 257, 66));
 }
 
 void TestPictureWindow::pictureIsEmptyUntilPainted() {

@@ -29,6 +29,30 @@ const QString kStraightListing = QStringLiteral("5 S:::C");
 const QString kStraightMoves = QStringLiteral("1,0\n0,0\n0,0\n0,0");
 
 // What a memo holding `text` shows after the lines have been appended one by one.
+// The underlines of the listing: what each underlines, and its tooltip.
+QStringList underlines(const QPlainTextEdit& memo) {
+    QStringList found;
+    for (const QTextEdit::ExtraSelection& mark : memo.extraSelections()) {
+        if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
+            mark.format.underlineColor() == QColor(Qt::red))
+            found << mark.cursor.selectedText() + QStringLiteral(" at ") +
+                         QString::number(mark.cursor.selectionStart()) + QStringLiteral(": ") +
+                         mark.format.toolTip();
+    }
+    return found;
+}
+
+// The tooltip that resting the pointer on the character at `position` of the memo shows.
+QString tipAt(QPlainTextEdit& memo, int position) {
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(position);
+    const QRect caret = memo.cursorRect(cursor);
+    const QPoint pos(caret.x() + 2, caret.center().y());
+    QHelpEvent hover(QEvent::ToolTip, pos, memo.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(memo.viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 QString appendedOneByOne(const QString& text, const QStringList& lines) {
     QPlainTextEdit memo;
     memo.setPlainText(text);
@@ -58,6 +82,8 @@ private slots:
     void startRunEndsWithThePictureShownModally();
     void pictureButtonShowsTheLastPainting();
     void eachMainWindowShowsItsOwnPictureWindow();
+    void findingsUnderlinedInTheListing();
+    void findingsInTheCellTips();
 };
 
 void TestStartRun::startRunListsTracesAndWrites() {
@@ -336,6 +362,70 @@ void TestStartRun::eachMainWindowShowsItsOwnPictureWindow() {
     QCOMPARE(control<QLabel>(*picture_, "lbTrasa")->text(),
              QStringLiteral("Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."));
     QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->toPlainText(), kCornerListing);
+}
+
+// A map without start and goal, with a lower-case goal, and an empty last line: the whole map's
+// findings underline line 1's number, the empty line's its number, the letter itself; the text
+// of the listing stays. Form2 says how many there are under its route report. The next run on a
+// clean map takes them all away.
+void TestStartRun::findingsUnderlinedInTheListing() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "X:c\r\n\r\n"), file(QStringLiteral("a.txt")));
+    QString reportShown;
+    clickWithModal(control<QPushButton>(*form_, "btStart"),
+                   [&](QWidget*) { reportShown = control<QLabel>(*picture_, "lbTrasa")->text(); });
+    auto& memo = *control<QPlainTextEdit>(*form_, "Memo1");
+
+    QCOMPARE(memo.toPlainText(), QStringLiteral("3 X:c\n-1 "));
+    const QStringList expected{
+        QStringLiteral("3 at 0: mapa nemá start S\nmapa nemá cíl C"),
+        QStringLiteral("c at 4: „c“ není cíl: velká a malá písmena se rozlišují (v mapě 1×)"),
+        QStringLiteral("-1 at 6: poslední řádek je prázdný: šířka mapy je 0 a obrázek nic "
+                       "neukáže"),
+    };
+    QCOMPARE(underlines(memo), expected);
+    QCOMPARE(tipAt(memo, 0), QStringLiteral("mapa nemá start S\nmapa nemá cíl C"));
+    QCOMPARE(tipAt(memo, 4),
+             QStringLiteral("„c“ není cíl: velká a malá písmena se rozlišují (v mapě 1×)"));
+    QCOMPARE(tipAt(memo, 7), QStringLiteral("poslední řádek je prázdný: šířka mapy je 0 a obrázek "
+                                            "nic neukáže"));
+    QTRY_COMPARE(tipAt(memo, 3), QString()); // a tip hides after a moment
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 0, cíl nedosažen: mapa nemá start S. Neprojeté "
+                                         "buňky trasy: 1.\nUpozornění k mapě: 4 (podtržená místa "
+                                         "ve výpisu mapy)."));
+
+    control<QLineEdit>(*form_, "edVstup")
+        ->setText(writeFile(QStringLiteral("straight.txt"), kStraight));
+    clickWithModal(control<QPushButton>(*form_, "btStart"),
+                   [&](QWidget*) { reportShown = control<QLabel>(*picture_, "lbTrasa")->text(); });
+    QCOMPARE(underlines(memo), QStringList());
+    QTRY_COMPARE(tipAt(memo, 2), QString());
+    QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen."));
+}
+
+// The picture's cell with a finding tells it on a second line; other cells as before.
+void TestStartRun::findingsInTheCellTips() {
+    setPaths(writeFile(QStringLiteral("mapa.txt"), "S:C\r\nXcN\r\nXXX\r\n"),
+             file(QStringLiteral("a.txt")));
+    QStringList tips;
+    clickWithModal(control<QPushButton>(*form_, "btStart"), [&](QWidget* modal) {
+        if (modal != picture_)
+            return;
+        auto* image = control<ImageView>(*picture_, "Image1");
+        // Cells of 200 pixels.
+        for (const QPoint pos : {QPoint(300, 300), QPoint(500, 300), QPoint(100, 300)}) {
+            QHelpEvent hover(QEvent::ToolTip, pos, image->mapToGlobal(pos));
+            QApplication::sendEvent(image, &hover);
+            tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+        }
+    });
+    const QStringList expected{
+        QStringLiteral("Řádek 2, sloupec 2: „c“\n„c“ není cíl: velká a malá písmena se "
+                       "rozlišují (v mapě 1×)"),
+        QStringLiteral("Řádek 2, sloupec 3: „N“ – Projetá trasa\n„N“ se v obrázku kreslí jako "
+                       "projetá trasa"),
+        QStringLiteral("Řádek 2, sloupec 1: „X“ – Není silnice"),
+    };
+    QCOMPARE(tips, expected);
 }
 
 int main(int argc, char* argv[]) {

@@ -32,8 +32,13 @@ QString cellTip(const PaintedCells& painted, QPoint pixel) {
     const auto cell = cellAt(painted.width, pixel);
     if (!cell)
         return {};
-    return QStringLiteral("Řádek %1, sloupec %2: ").arg(cell->y).arg(cell->x) +
-           describe(painted.grid.at(*cell));
+    QString tip = QStringLiteral("Řádek %1, sloupec %2: ").arg(cell->y).arg(cell->x) +
+                  describe(painted.grid.at(*cell));
+    for (const MapFinding& finding : painted.findings) {
+        if (finding.line == cell->y && finding.column == cell->x)
+            tip += u'\n' + QString::fromStdString(finding.text);
+    }
+    return tip;
 }
 
 void showCellTip(QWidget& widget, const QHelpEvent& event, const PaintedCells* painted,

@@ -5,6 +5,8 @@
 #include <QHelpEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace trasa {
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
@@ -20,9 +22,9 @@ QImage ImageView::picture() const {
     return canvas_ ? canvas_->image() : QImage();
 }
 
-void ImageView::paint(const Grid& grid, int width) {
+void ImageView::paint(const Grid& grid, int width, std::vector<MapFinding> findings) {
     paintMap(grid, width, canvas());
-    painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width});
+    painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width, std::move(findings)});
     update();
 }
 

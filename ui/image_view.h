@@ -24,8 +24,8 @@ public:
     QImage picture() const;
 
     // Paints the grid's width x width cells onto the canvas and shows them; the grid as painted
-    // is kept for the tooltips, whatever happens to the grid later.
-    void paint(const Grid& grid, int width);
+    // and the map's findings are kept for the tooltips, whatever happens to the grid later.
+    void paint(const Grid& grid, int width, std::vector<MapFinding> findings = {});
     // None before the first painting.
     std::shared_ptr<const PaintedCells> paintedCells() const { return painted_; }
 

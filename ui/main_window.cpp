@@ -4,6 +4,7 @@
 #include "file_drop.h"
 #include "file_names.h"
 #include "image_view.h"
+#include "listing_findings.h"
 #include "move_list.h"
 #include "picture_window.h"
 #include "return_key.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
 
     pictureWindow_ = std::make_unique<PictureWindow>();
+    installFindingTips(*ui_->Memo1);
 }
 
 MainWindow::~MainWindow() = default;
@@ -83,6 +85,7 @@ void MainWindow::btJinaMapaClick(QObject* /*Sender*/) {
 void MainWindow::btStartClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
         ui_->Memo1->clear();
+        underlineFindings(*ui_->Memo1, {});
         // The memos take their lines when the run ends, so that they show them beside the
         // picture.
         const RunResult run = [this] {
@@ -101,8 +104,10 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
             return runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)},
                             sinks);
         }();
-        nakresliMapu(run.map.width);
-        pictureWindow_->setRouteReport(QString::fromStdString(routeReport(run)));
+        underlineFindings(*ui_->Memo1, run.findings);
+        nakresliMapu(run.map.width, run.findings);
+        pictureWindow_->setRouteReport(QString::fromStdString(routeReport(run)),
+                                       static_cast<int>(run.findings.size()));
         pictureWindow_->exec();
     });
 }
@@ -137,8 +142,8 @@ void MainWindow::confirmFiles(const std::filesystem::path& mapFile,
     }
 }
 
-void MainWindow::nakresliMapu(int W) {
-    pictureWindow_->picture().paint(mapa, W);
+void MainWindow::nakresliMapu(int W, const std::vector<MapFinding>& findings) {
+    pictureWindow_->picture().paint(mapa, W, findings);
 }
 
 } // namespace trasa

@@ -3,6 +3,7 @@
 #include "file_dialog.h"
 #include "font_dialog.h"
 #include "grid.h"
+#include "map_checks.h"
 #include "path_field.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ public:
     void confirmFiles(const std::filesystem::path& mapFile, const std::filesystem::path& moveFile);
 
 private:
-    void nakresliMapu(int W);
+    void nakresliMapu(int W, const std::vector<MapFinding>& findings);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     FileDialog OpenDialog1;

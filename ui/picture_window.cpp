@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace trasa {
 
 namespace {
@@ -33,6 +35,7 @@ void fillLegend(Ui::PictureWindow& form) {
 PictureWindow::PictureWindow(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PictureWindow>()) {
     ui_->setupUi(this);
+    reportHeight_ = ui_->lbTrasa->height();
     // A main window's frame, with minimise and maximise buttons, rather than a dialog's.
     setWindowFlags(Qt::Window);
     fillLegend(*ui_);
@@ -53,8 +56,16 @@ void PictureWindow::Button1Click(QObject* /*Sender*/) {
     close();
 }
 
-void PictureWindow::setRouteReport(const QString& report) {
-    ui_->lbTrasa->setText(report);
+void PictureWindow::setRouteReport(const QString& report, int mapFindings) {
+    QLabel& label = *ui_->lbTrasa;
+    if (mapFindings == 0)
+        label.setText(report);
+    else
+        label.setText(report +
+                      QStringLiteral("\nUpozornění k mapě: %1 (podtržená místa ve výpisu mapy).")
+                          .arg(mapFindings));
+    // The findings line may need more than the box as drawn; the free space below takes it.
+    label.resize(label.width(), std::max(reportHeight_, label.heightForWidth(label.width())));
 }
 
 // The window has no cancel button, so Esc does not close it.

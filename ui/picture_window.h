@@ -26,14 +26,16 @@ public:
 
     void Button1Click(QObject* Sender);
 
-    // The route report of the run whose picture is shown, under "Zavřít".
-    void setRouteReport(const QString& report);
+    // The route report of the run whose picture is shown, under "Zavřít", and a line on the
+    // map's findings when it has any.
+    void setRouteReport(const QString& report, int mapFindings = 0);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::PictureWindow> ui_;
+    int reportHeight_; // lbTrasa's as drawn, enough for every report without the findings line
 };
 
 } // namespace trasa
