@@ -3,7 +3,9 @@
 #include "console.h"
 #include "display_check.h"
 #include "exit_status.h"
+#include "io_error.h"
 #include "many_maps.h"
+#include "os_file.h"
 #include "standard_stream.h"
 #include "window_mode.h"
 
@@ -82,6 +84,7 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
     switch (line.action) {
     case CommandLine::Action::Batch: {
         const QCoreApplication application(argc, argv);
+        removeStaleTemporaryFiles({line.moves, line.picture});
         status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream());
         break;
     }
@@ -91,6 +94,10 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
         if (const std::string conflict = manyMapsConflict(job); !conflict.empty()) {
             err.stream() << "trasa: " << conflict << "\n\n" << usageText().toStdString();
             return ExitStatus::Usage;
+        }
+        if (const std::string overwrite = manyMapsOverwrite(job); !overwrite.empty()) {
+            err.stream() << "trasa: " << errorText(overwrite) << std::endl;
+            return ExitStatus::Failure;
         }
         status = runManyMaps(job, out.stream(), err.stream(), standardErrorIsTerminal());
         break;
@@ -120,6 +127,7 @@ int run(int argc, char* argv[]) {
     // A reader that went away is a failed write, reported at the end, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    removeTemporaryFilesOnSignals();
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     if (line.action == CommandLine::Action::Windows)
         return showWindows(argv[0], line);

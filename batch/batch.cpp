@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,12 +20,14 @@ namespace trasa {
 
 namespace {
 
-// The picture must not replace a file that the run reads or writes.
+// The picture must not replace a file that the run reads or writes, also through links that
+// name no file yet.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (sameFile(picture, map) || sameFile(picture, moves))
-        throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
+    const std::optional<FileKey> written = outputKey(picture);
+    if (written && (*written == fileKey(map) || written == outputKey(moves)))
+        throw std::runtime_error(kPictureOverRunFiles);
 }
 
 // Each finding as editors and compilers point at a place: "MAP:LINE:COLUMN: varování: TEXT".

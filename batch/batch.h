@@ -14,6 +14,10 @@ struct BatchFiles {
     std::filesystem::path picture; // empty: no picture
 };
 
+// Why a picture is refused that would replace the map or the move file.
+inline constexpr const char* kPictureOverRunFiles =
+    "Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou";
+
 // The name as given: on POSIX its very bytes, on Windows its UTF-8.
 std::string nameOf(const std::filesystem::path& file);
 

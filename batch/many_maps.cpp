@@ -1,6 +1,7 @@
 #include "many_maps.h"
 
 #include "batch.h"
+#include "os_file.h"
 #include "overwrite_guard.h"
 #include "progress.h"
 
@@ -12,19 +13,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <thread>
 
 namespace trasa {
 
 namespace {
-
-// The path with links and dots resolved as far as it exists, to tell files apart.
-std::filesystem::path resolved(const std::filesystem::path& path) {
-    std::error_code error;
-    return resolvedPath(path, error);
-}
 
 std::filesystem::path withSuffix(const std::filesystem::path& name, const char* suffix) {
     std::filesystem::path file = name;
@@ -113,20 +107,44 @@ std::filesystem::path outputName(const std::filesystem::path& map) {
 
 std::string manyMapsConflict(const ManyMaps& job) {
     std::map<std::filesystem::path, std::filesystem::path> mapOfName;
-    std::set<std::filesystem::path> maps;
     for (const std::filesystem::path& map : job.maps) {
         const auto [other, added] = mapOfName.emplace(outputName(map), map);
         if (!added)
             return "Mapy " + nameOf(other->second) + " a " + nameOf(map) +
                    " by zapsaly do stejných souborů (" + nameOf(other->first) + ")";
-        maps.insert(resolved(map));
     }
-    // An output that is a link to a map is written through the link.
+    return {};
+}
+
+std::string manyMapsOverwrite(const ManyMaps& job) {
+    std::map<FileKey, const std::filesystem::path*> mapOfFile;
+    for (const std::filesystem::path& map : job.maps)
+        mapOfFile.emplace(fileKey(map), &map);
+    // Each output by the file that its writing reaches, through links too, even those that name
+    // no file yet; with the map whose output it is.
+    struct Output {
+        const std::filesystem::path* map;
+        std::filesystem::path name;
+    };
+    std::map<FileKey, Output> outputOfFile;
     for (const std::filesystem::path& map : job.maps) {
         const BatchFiles files = filesOf(job, map);
         for (const std::filesystem::path* written : {&files.moves, &files.picture}) {
-            if (!written->empty() && maps.contains(resolved(*written)))
-                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*written);
+            if (written->empty())
+                continue;
+            const std::optional<FileKey> key = outputKey(*written);
+            if (!key)
+                continue; // its writing is refused, and it touches no file
+            if (const auto read = mapOfFile.find(*key); read != mapOfFile.end())
+                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*read->second);
+            const auto [other, added] = outputOfFile.emplace(*key, Output{&map, *written});
+            if (added)
+                continue;
+            if (other->second.map == &map)
+                return nameOf(*written) + ": " + kPictureOverRunFiles;
+            return "Mapy " + nameOf(*other->second.map) + " a " + nameOf(map) +
+                   " by zapsaly do stejných souborů (" + nameOf(other->second.name) + ", " +
+                   nameOf(*written) + ")";
         }
     }
     return {};
@@ -135,6 +153,14 @@ std::string manyMapsConflict(const ManyMaps& job) {
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress) {
     const std::size_t count = job.maps.size();
+    std::vector<std::filesystem::path> outputs;
+    for (const std::filesystem::path& map : job.maps) {
+        const BatchFiles files = filesOf(job, map);
+        outputs.push_back(files.moves);
+        if (!files.picture.empty())
+            outputs.push_back(files.picture);
+    }
+    removeStaleTemporaryFiles(outputs);
     Results results(count);
     std::atomic<std::size_t> next{0};
     const int workers =

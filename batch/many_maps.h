@@ -20,9 +20,14 @@ struct ManyMaps {
 // The name the outputs of a map take: its file's name without ".txt".
 std::filesystem::path outputName(const std::filesystem::path& map);
 
-// Why the maps cannot run together, found before anything is written: two of them would write
-// the same files, or a map's outputs would replace one of the maps. Empty when they can.
+// Why the maps cannot run together, told by their names alone: two of them would write the same
+// files. Empty when they can.
 std::string manyMapsConflict(const ManyMaps& job);
+
+// Why the maps' outputs must not be written, found on disk before anything is: an output whose
+// writing reaches one of the maps or the file of another output, also through links that name no
+// file yet. Empty when none does.
+std::string manyMapsOverwrite(const ManyMaps& job);
 
 // Runs every map as a one-map batch run into the output folder, on several workers. `out` gets
 // each map's report line, after the map's name, in the given order; `err` what the runs report

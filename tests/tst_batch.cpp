@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -180,6 +181,8 @@ private slots:
     void manyMaps_data();
     void manyMaps();
 #ifdef Q_OS_UNIX
+    void outputsThroughLinks_data();
+    void outputsThroughLinks();
     void manyMapsOutputLinkedToAMap();
     void manyMapsProgressOnATerminal();
 #endif
@@ -683,12 +686,14 @@ void TestBatch::manyMaps_data() {
         << 2 << QString() << usage.first() << QStringList();
     QTest::newRow("a move file that is another map")
         << MapFiles{{"out/a-tahy.txt", small}, {"a.txt", small}}
-        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 2 << QString()
-        << usage.first() << QStringList{"a-tahy.txt"};
+        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 1 << QString()
+        << QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu out/a-tahy.txt.\n")
+        << QStringList{"a-tahy.txt"};
     QTest::newRow("a picture that is another map")
         << MapFiles{{"out/a.png", small}, {"a.txt", small}}
-        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 2
-        << QString() << usage.first() << QStringList{"a.png"};
+        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 1
+        << QString() << QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu out/a.png.\n")
+        << QStringList{"a.png"};
     QTest::newRow("no map") << MapFiles{} << QStringList{"--batch", "--out", "out"} << 2
                             << QString() << usage.first() << QStringList();
     QTest::newRow("one picture name for many maps")
@@ -734,6 +739,105 @@ void TestBatch::manyMaps() {
 }
 
 #ifdef Q_OS_UNIX
+// Symbolic links made as `link` -> `target`, names relative to the row's folder.
+using Links = QList<QPair<QString, QString>>;
+
+// Every name under the folder, a link with its target, and the bytes of every file.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    const std::filesystem::path root = toPath(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const QString name =
+            QString::fromStdString(entry.path().lexically_relative(root).generic_string());
+        if (entry.is_symlink())
+            entries[name] = "-> " + QByteArray::fromStdString(
+                                        std::filesystem::read_symlink(entry.path()).string());
+        else
+            entries[name] = entry.is_regular_file() ? readBytes(entry.path()) : "folder";
+    }
+    return entries;
+}
+
+// Every output is told by the file that its writing reaches, through links too, chains of them,
+// and links that name no file yet; a clash is refused before anything is written.
+void TestBatch::outputsThroughLinks_data() {
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<QStringList>("arguments"); // in a folder of m.txt, n.txt, out/ and pics/
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("made"); // the files written, beside what was there
+
+    const QString picture =
+        QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+    QTest::newRow("picture a link to the move file that is not there yet")
+        << Links{{"p.png", "o.txt"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("picture a chain of links to the move file")
+        << Links{{"p.png", "q"}, {"q", "o.txt"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("picture and move file links to one new file")
+        << Links{{"p.png", "pics/x"}, {"o.txt", "pics/x"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("move file a chain of links to the map")
+        << Links{{"o.txt", "q"}, {"q", "m.txt"}} << QStringList{"--batch", "m.txt", "o.txt"} << 1
+        << QStringLiteral("trasa: o.txt: Soubor s trasou nesmí být soubor mapy.\n")
+        << QStringList();
+    QTest::newRow("picture a link to a new file elsewhere: written there")
+        << Links{{"p.png", "pics/obr.png"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 0 << QString()
+        << QStringList{"o.txt", "pics/obr.png"};
+    QTest::newRow("many maps: a picture linked to its own move file")
+        << Links{{"out/m.png", "m-tahy.txt"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "m.txt"} << 1
+        << "trasa: out/m.png" + picture << QStringList();
+    QTest::newRow("many maps: one map's moves linked to another's")
+        << Links{{"out/m-tahy.txt", "n-tahy.txt"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Mapy m.txt a n.txt by zapsaly do stejných souborů "
+                          "(out/m-tahy.txt, out/n-tahy.txt)\n")
+        << QStringList();
+    QTest::newRow("many maps: a picture linked to another map's through a chain")
+        << Links{{"out/n.png", "../pics/x"}, {"pics/x", "../out/m.png"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Mapy m.txt a n.txt by zapsaly do stejných souborů "
+                          "(out/m.png, out/n.png)\n")
+        << QStringList();
+    QTest::newRow("many maps: a move file linked to a map that is not its own")
+        << Links{{"out/m-tahy.txt", "../n.txt"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Výstup mapy m.txt by přepsal mapu n.txt.\n") << QStringList();
+    QTest::newRow("many maps: links to new files of their own: written there")
+        << Links{{"out/m-tahy.txt", "../pics/m"}, {"out/n-tahy.txt", "../pics/n"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 0 << QString()
+        << QStringList{"pics/m", "pics/n"};
+}
+
+void TestBatch::outputsThroughLinks() {
+    QFETCH(Links, links);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, made);
+    QTemporaryDir dir;
+    writeMaps(dir.path(), {{"m.txt", "S::C\r\n"}, {"n.txt", "S:C\r\n"}});
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    QDir(dir.path()).mkdir(QStringLiteral("pics"));
+    for (const auto& [link, target] : links)
+        std::filesystem::create_symlink(target.toStdString(), toPath(dir.filePath(link)));
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QMap<QString, QByteArray> after = snapshot(dir.path());
+    for (const QString& name : made)
+        QVERIFY2(!after.take(name).isEmpty(), qPrintable(name));
+    QCOMPARE(after, before);
+}
+
 // A move file is written through a link, so a link to one of the maps is refused like the map.
 void TestBatch::manyMapsOutputLinkedToAMap() {
     QTemporaryDir dir;
@@ -742,8 +846,8 @@ void TestBatch::manyMapsOutputLinkedToAMap() {
     QVERIFY(
         QFile::link(QStringLiteral("../b.txt"), dir.filePath(QStringLiteral("out/a-tahy.txt"))));
     const ProgramRun run = runProgram(dir.path(), {"--batch", "--out", "out", "a.txt", "b.txt"});
-    QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.startsWith(QStringLiteral("trasa: Výstup mapy a.txt")), qPrintable(run.err));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu b.txt.\n"));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("b.txt"))), QByteArray("S::C\r\n"));
 }
 
