@@ -74,6 +74,10 @@ int showWindows(const char* programName, const CommandLine& line) {
     return runWindows(argc, argv.data(), line);
 }
 
+BatchOutput outputOf(const CommandLine& line) {
+    return line.json ? BatchOutput::Json : BatchOutput::Text;
+}
+
 // The modes that only write text. A failed write to standard output fails the run, after it has
 // finished its files.
 ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
@@ -85,14 +89,15 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
     case CommandLine::Action::Batch: {
         const QCoreApplication application(argc, argv);
         removeStaleTemporaryFiles({line.moves, line.picture});
-        status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream());
+        status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream(),
+                          outputOf(line));
         break;
     }
     case CommandLine::Action::ManyMaps: {
         const QCoreApplication application(argc, argv);
-        const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
+        const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs, outputOf(line)};
         if (const std::string conflict = manyMapsConflict(job); !conflict.empty()) {
-            err.stream() << "trasa: " << conflict << "\n\n" << usageText().toStdString();
+            err.stream() << "trasa: " << conflict << '\n' << kTryHelp << std::endl;
             return ExitStatus::Usage;
         }
         if (const std::string overwrite = manyMapsOverwrite(job); !overwrite.empty()) {
@@ -106,11 +111,10 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
         out.stream() << usageText().toStdString();
         break;
     case CommandLine::Action::Version:
-        out.stream() << "trasa " TRASA_VERSION "\n";
+        out.stream() << versionText().toStdString();
         break;
     default:
-        err.stream() << "trasa: " << line.error.toStdString() << "\n\n"
-                     << usageText().toStdString();
+        err.stream() << "trasa: " << line.error.toStdString() << '\n' << kTryHelp << std::endl;
         return ExitStatus::Usage;
     }
     if (const std::string failure = out.failure(); !failure.empty()) {

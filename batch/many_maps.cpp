@@ -1,9 +1,11 @@
 #include "many_maps.h"
 
-#include "batch.h"
+#include "io_error.h"
+#include "json_line.h"
 #include "os_file.h"
 #include "overwrite_guard.h"
 #include "progress.h"
+#include "route_report.h"
 
 #include <QThread>
 
@@ -13,7 +15,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace trasa {
@@ -40,19 +41,12 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
     return rank(b) > rank(a) ? b : a;
 }
 
-// What a one-map run printed.
-struct Printed {
-    ExitStatus status = ExitStatus::Success;
-    std::string out;
-    std::string err;
-};
-
 // The runs' output, filled in by the workers in any order and read in the given order.
 class Results {
 public:
     explicit Results(std::size_t count) : results_(count) {}
 
-    void put(std::size_t index, Printed printed) {
+    void put(std::size_t index, BatchResult printed) {
         bool all = false;
         {
             const std::lock_guard lock(mutex_);
@@ -66,11 +60,11 @@ public:
 
     // Waits a tenth of a second, or until all are there; takes the results from `next` on that
     // are there. So the output comes at most ten times a second.
-    std::vector<Printed> takeReady(std::size_t next, int& done) {
+    std::vector<BatchResult> takeReady(std::size_t next, int& done) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::milliseconds(100),
                           [this] { return static_cast<std::size_t>(done_) == results_.size(); });
-        std::vector<Printed> ready;
+        std::vector<BatchResult> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
         done = done_;
@@ -80,18 +74,25 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<Printed>> results_;
+    std::vector<std::optional<BatchResult>> results_;
     int done_ = 0;
 };
 
-// The report's lines as one, after the map's name.
-std::string reportLine(const std::filesystem::path& map, const std::string& out) {
-    std::string line = nameOf(map) + ": ";
-    std::istringstream lines(out);
-    std::string text;
-    for (bool first = true; std::getline(lines, text); first = false)
-        line += (first ? "" : "; ") + text;
+// The lines of a one-map run as one, after the map's name; empty when it printed none.
+std::string reportLine(const std::filesystem::path& map, const BatchResult& result) {
+    if (!result.size)
+        return {};
+    std::string line = nameOf(map) + ": " + dimensionsText(result.size->width, result.size->rows);
+    if (result.run)
+        line += "; " + routeReport(*result.run);
     return line + '\n';
+}
+
+std::string outputLine(const ManyMaps& job, const std::filesystem::path& map,
+                       const BatchResult& result) {
+    if (job.output == BatchOutput::Json)
+        return jsonLine(map, result) + '\n';
+    return reportLine(map, result);
 }
 
 } // namespace
@@ -152,6 +153,12 @@ std::string manyMapsOverwrite(const ManyMaps& job) {
 
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress) {
+    std::error_code made;
+    std::filesystem::create_directories(job.outDir, made);
+    if (made) {
+        err << "trasa: " << nameOf(job.outDir) << ": " << errorText(made.message()) << std::endl;
+        return ExitStatus::Failure;
+    }
     const std::size_t count = job.maps.size();
     std::vector<std::filesystem::path> outputs;
     for (const std::filesystem::path& map : job.maps) {
@@ -169,10 +176,7 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
             for (std::size_t index = next++; index < count; index = next++) {
-                std::ostringstream runOut;
-                std::ostringstream runErr;
-                const auto runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
-                results.put(index, {runStatus, runOut.str(), runErr.str()});
+                results.put(index, runBatchMap(filesOf(job, job.maps[index])));
             }
         });
     }
@@ -181,14 +185,15 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     ExitStatus status = ExitStatus::Success;
     for (std::size_t printed = 0; printed < count;) {
         int done = 0;
-        const std::vector<Printed> ready = results.takeReady(printed, done);
+        const std::vector<BatchResult> ready = results.takeReady(printed, done);
         if (!ready.empty() && showProgress)
             progress.clear();
-        for (const Printed& result : ready) {
+        for (const BatchResult& result : ready) {
             const std::filesystem::path& map = job.maps[printed++];
-            if (!result.out.empty())
-                out << reportLine(map, result.out);
-            err << result.err;
+            out << outputLine(job, map, result);
+            err << findingLines(map, result.findings);
+            if (!result.error.empty())
+                err << "trasa: " << result.error << '\n';
             status = worse(status, result.status);
         }
         out.flush();

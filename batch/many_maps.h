@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exit_status.h"
+#include "batch.h"
 
 #include <filesystem>
 #include <ostream>
@@ -15,6 +15,7 @@ struct ManyMaps {
     std::filesystem::path outDir;
     bool pictures = false;
     int jobs = 0; // workers at once; 0: one per core
+    BatchOutput output = BatchOutput::Text;
 };
 
 // The name the outputs of a map take: its file's name without ".txt".
@@ -29,10 +30,11 @@ std::string manyMapsConflict(const ManyMaps& job);
 // file yet. Empty when none does.
 std::string manyMapsOverwrite(const ManyMaps& job);
 
-// Runs every map as a one-map batch run into the output folder, on several workers. `out` gets
-// each map's report line, after the map's name, in the given order; `err` what the runs report
-// there and, when `showProgress`, a progress line redrawn in place. Returns the worst of the
-// runs' exit statuses.
+// Makes the output folder with its parents, then runs every map as a one-map batch run into it,
+// on several workers. `out` gets a line for each map in the given order: as text its report after
+// the map's name, or its JSON line; `err` what the runs report there and, when `showProgress`, a
+// progress line redrawn in place. Returns the worst of the runs' exit statuses; a folder that
+// cannot be made is one error and a failure before any map runs.
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress);
 
