@@ -24,7 +24,7 @@ END = (929, 632)
 CLOSE = (752, 540)  # Form2's "Zavřít"
 IMAGE1 = (10, 10)
 
-WHITE, NAVY, YELLOW, RED = (255, 255, 255), (0, 0, 128), (255, 255, 0), (255, 0, 0)
+WHITE, NAVY, YELLOW = (255, 255, 255), (0, 0, 128), (255, 255, 0)
 MONEY_GREEN = (192, 220, 192)
 
 # A corner cut by the diagonal step into the goal.
@@ -105,7 +105,7 @@ def parse_ppm(data):
 
 
 def start(program, arguments, log):
-    return subprocess.Popen(["wine", program, *arguments], stdin=subprocess.DEVNULL,
+    return subprocess.Popen(["wine", program, *arguments], stdin=subprocess.PIPE,
                             stdout=log, stderr=log)
 
 
