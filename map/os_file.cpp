@@ -261,6 +261,9 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
     constexpr int kNameAttempts = 16;
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path temporary = target.parent_path() / temporaryName();
+        // Copied before the file exists: between its making and the object that removes it again,
+        // nothing may run out of memory.
+        std::filesystem::path destination = target;
         PendingFile pending(temporary);
         // Until it has the old file's mode, nobody else may read what replaces that file.
         const int fd = systemCreateNew(temporary, old.has_value());
@@ -268,7 +271,8 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
         if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
             continue;
         OsFile created(opened(fd, temporary));
-        OutputFile file(std::move(created), std::move(temporary), target, std::move(pending));
+        OutputFile file(std::move(created), std::move(temporary), std::move(destination),
+                        std::move(pending));
         if (old && systemKeepMode(fd, *old) != 0)
             raiseFailure();
         return file;

@@ -287,7 +287,7 @@ class Desktop:
         def only():
             return set(self.windows()) == {window}
         try:
-            wait_until("the other windows to go", only, timeout=5)
+            wait_until("the other windows to go", only)
         except Failure:
             raise Failure(f"after {after} windows other than the main window stay mapped: "
                           f"{self.windows()}")
@@ -299,8 +299,7 @@ class Desktop:
         self.key(keys)
         try:
             wait_until("a menu", lambda: any(name == "trasa" for window, name in
-                                             self.windows().items() if window not in before),
-                       timeout=5)
+                                             self.windows().items() if window not in before))
         except Failure:
             raise Failure(f"{keys} opens no menu")
 
@@ -458,7 +457,7 @@ class Accessibility:
             accessible.clear_cache()
             return accessible.description == tip and tip in self.tips()
         try:
-            wait_until(f"the tip {tip!r}", told, timeout=5)
+            wait_until(f"the tip {tip!r}", told)
         except Failure:
             raise Failure(f"{accessible.name!r} is described as {accessible.description!r}, "
                           f"the tooltips shown are {self.tips()}; expected {tip!r}")
@@ -546,7 +545,7 @@ def check_accessibility(display, program, folder):
             desktop.wait_focus(dialog)
             desktop.key("Escape")
             wait_until(f"the window that {keys} opened to close",
-                       lambda: set(desktop.windows()) == {form1, form2}, timeout=5)
+                       lambda: set(desktop.windows()) == {form1, form2})
             desktop.wait_focus(form2)
         picture_window = tree.window(FORM2_ACCESSIBLE[1])
         if picture_window.getRoleName() != FORM2_ACCESSIBLE[0]:
@@ -601,7 +600,7 @@ def check_cell_cursor(desktop, tree, form2, picture_window):
     # The menu opens from the keyboard, and its "Zvětšit" opens the magnifier.
     desktop.open_menu("Menu")
     desktop.key("Escape")
-    wait_until("the menu to close", lambda: set(desktop.windows()) == windows, timeout=5)
+    wait_until("the menu to close", lambda: set(desktop.windows()) == windows)
     desktop.open_menu("shift+F10")
     desktop.key("Down")
     desktop.key("Down")
@@ -615,7 +614,7 @@ def check_cell_cursor(desktop, tree, form2, picture_window):
     desktop.key("Down")
     desktop.wait_for_key("Return", "Zvětšení 5×")
     desktop.key("Escape")
-    wait_until("the magnifier to close", lambda: zoom not in desktop.windows(), timeout=5)
+    wait_until("the magnifier to close", lambda: zoom not in desktop.windows())
     desktop.wait_focus(form2)
 
 
@@ -638,7 +637,7 @@ def run_case(display, program, case, folder):
 def drive(desktop, app, case, map_path, moves_path):
     form1 = desktop.wait_for("Form1")
     wait_until(f"Form1's outer size {FORM1_SIZE}",
-               lambda: desktop.outer_size(form1) == FORM1_SIZE, timeout=5)
+               lambda: desktop.outer_size(form1) == FORM1_SIZE)
 
     if not desktop.has_icon(form1):
         raise Failure("Form1 has no _NET_WM_ICON")
@@ -687,7 +686,7 @@ def drive(desktop, app, case, map_path, moves_path):
     else:
         form2 = desktop.wait_for("Form2")
         wait_until(f"Form2's outer size {FORM2_SIZE}",
-                   lambda: desktop.outer_size(form2) == FORM2_SIZE, timeout=5)
+                   lambda: desktop.outer_size(form2) == FORM2_SIZE)
         # Form2 asks the window manager for the same frame as Form1, minimise and maximise
         # buttons included.
         if desktop.frame_request(form2) != desktop.frame_request(form1):
@@ -732,7 +731,7 @@ def wait_in_view(tree, window, name):
     control = tree.control(window, name)
     try:
         wait_until(f"{name!r} in the view",
-                   lambda: within(tree.extents(control), tree.view(window)), timeout=5)
+                   lambda: within(tree.extents(control), tree.view(window)))
     except Failure:
         raise Failure(f"{name!r} at {tree.extents(control)} lies outside the view "
                       f"{tree.view(window)}")
@@ -750,14 +749,14 @@ def check_scale(display, program, scale, folder):
         inside = lambda window: lambda: (lambda r: r[0] >= 0 and r[1] >= 0 and r[2] <= SCREEN[0]
                                          and r[3] <= SCREEN[1])(desktop.frame_rect(window))
         try:
-            wait_until("Form1's frame inside the screen", inside(form1), timeout=5)
+            wait_until("Form1's frame inside the screen", inside(form1))
         except Failure:
             raise Failure(f"Form1's frame {desktop.frame_rect(form1)} leaves the screen {SCREEN}")
         factor = float(scale)
         desktop.click(form1, (round(BUTTON2[0] * factor), round(BUTTON2[1] * factor)))
         form2 = desktop.wait_for("Form2")
         try:
-            wait_until("Form2's frame inside the screen", inside(form2), timeout=5)
+            wait_until("Form2's frame inside the screen", inside(form2))
         except Failure:
             raise Failure(f"Form2's frame {desktop.frame_rect(form2)} leaves the screen {SCREEN}")
         desktop.wait_focus(form2)
