@@ -7,7 +7,9 @@ namespace trasa {
 Canvas::Canvas(QSize size)
     : size_(size), image_(size, QImage::Format_RGB32),
       stride_(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))) {
-    image_.fill(brush_);
+    // Not QImage::fill: its AVX code leaves the upper halves of the vector registers in use, and
+    // zlib's SSE code, which encodes the PNG next, then runs three times slower.
+    FillRect(0, 0, size.width(), size.height());
 }
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2) {
