@@ -9,12 +9,13 @@ namespace trasa {
 
 namespace {
 
-enum class Meaning { Batch, Picture, Help, Version, Qt, Out, Pictures, Jobs };
+enum class Meaning { Batch, Picture, Help, Version, Qt, Out, Pictures, Jobs, Json };
 
 enum class Value {
     None,
-    Next,         // in the next argument
-    NextOrJoined, // in the next argument or after "=" in the same one
+    Next,           // in the next argument
+    NextOrJoined,   // in the next argument or after "=" in the same one
+    NextOrAttached, // a short option's: in the next argument or right after it, as in "-j4"
 };
 
 struct Option {
@@ -33,7 +34,9 @@ constexpr Option kOptions[] = {
     {"--version", Meaning::Version, Value::None},
     {"--out", Meaning::Out, Value::NextOrJoined, "složku"},
     {"--pictures", Meaning::Pictures, Value::None},
-    {"-j", Meaning::Jobs, Value::Next, "počet"},
+    {"-j", Meaning::Jobs, Value::NextOrAttached, "počet"},
+    {"--jobs", Meaning::Jobs, Value::NextOrJoined, "počet"},
+    {"--json", Meaning::Json, Value::None},
     {"-platform", Meaning::Qt, Value::Next},
     {"-platformpluginpath", Meaning::Qt, Value::Next},
     {"-platformtheme", Meaning::Qt, Value::Next},
@@ -49,6 +52,17 @@ constexpr Option kOptions[] = {
     {"-reverse", Meaning::Qt, Value::None},
     {"-widgetcount", Meaning::Qt, Value::None},
 };
+
+// A short option that takes its value right after it, as in "-j4"; null when there is none.
+const Option* attachedOption(const Argument& argument) {
+    if (argument.size() <= 2 || argument[1] == '-')
+        return nullptr;
+    for (const Option& option : kOptions) {
+        if (option.value == Value::NextOrAttached && argument[1] == option.name[1])
+            return &option;
+    }
+    return nullptr;
+}
 
 const Option* findOption(const QString& name) {
     const auto matches = [&name](const Option& option) {
@@ -80,21 +94,28 @@ struct Given {
     std::optional<std::filesystem::path> outDir;
     bool pictures = false;
     std::optional<Argument> jobs;
+    QString jobsOption; // as typed
+    bool json = false;
 };
 
 // Takes the option in arguments[i], and its value; returns an error, or nothing.
 std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::size_t& i,
                                   Given& given) {
     const Argument& argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    const Argument name = argument.substr(0, equals);
-    const Option* option = findOption(argumentText(name));
+    std::size_t equals = argument.find('=');
+    const Option* option = attachedOption(argument);
+    if (option)
+        equals = 2;
+    else
+        option = findOption(argumentText(argument.substr(0, equals)));
     if (!option)
         return QStringLiteral("Neznámá volba %1").arg(argumentText(argument));
-    const QString shown = argumentText(name);
+    const QString shown = argumentText(argument.substr(0, equals));
 
     std::optional<Argument> value;
-    if (equals != Argument::npos) {
+    if (option->value == Value::NextOrAttached && equals != Argument::npos) {
+        value = argument.substr(equals);
+    } else if (equals != Argument::npos) {
         if (option->value == Value::None)
             return QStringLiteral("Volba %1 nemá hodnotu: %2").arg(shown, argumentText(argument));
         if (option->value == Value::Next)
@@ -135,6 +156,10 @@ std::optional<QString> takeOption(const std::vector<Argument>& arguments, std::s
         if (given.jobs)
             return QStringLiteral("Volba %1 je zadána víckrát").arg(shown);
         given.jobs = *value;
+        given.jobsOption = shown;
+        break;
+    case Meaning::Json:
+        given.json = true;
         break;
     case Meaning::Qt:
         if (given.firstQtOption.isEmpty())
@@ -167,13 +192,14 @@ CommandLine manyMaps(const Given& given) {
         bool number = false;
         line.jobs = argumentText(*given.jobs).toInt(&number);
         if (!number || line.jobs < 1)
-            return usageError(
-                QStringLiteral("-j potřebuje kladný počet: %1").arg(argumentText(*given.jobs)));
+            return usageError(QStringLiteral("%1 potřebuje kladný počet: %2")
+                                  .arg(given.jobsOption, argumentText(*given.jobs)));
     }
     line.action = CommandLine::Action::ManyMaps;
     line.maps = given.files;
     line.outDir = *given.outDir;
     line.pictures = given.pictures;
+    line.json = given.json;
     return line;
 }
 
@@ -215,6 +241,8 @@ CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
         return manyMaps(given);
     if (given.pictures || given.jobs)
         return usageError(QStringLiteral("--pictures a -j patří jen k --batch --out"));
+    if (given.json && !given.batch)
+        return usageError(QStringLiteral("--json patří jen k --batch"));
     const std::size_t files = given.files.size();
     if (given.batch && files != 2)
         return usageError(QStringLiteral("--batch potřebuje soubor mapy a soubor s trasou"));
@@ -236,6 +264,7 @@ CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
         line.moves = given.files[1];
     line.picture = given.picture.value_or(std::filesystem::path());
     line.qtOptions = given.qtOptions;
+    line.json = given.json;
     return line;
 }
 
@@ -243,8 +272,8 @@ QString usageText() {
     return QStringLiteral(
         "Použití:\n"
         "  trasa [VOLBY QT] [MAPA [TAHY]]\n"
-        "  trasa --batch MAPA TAHY [--picture OBRÁZEK.png]\n"
-        "  trasa --batch --out SLOŽKA [--pictures] [-j N] MAPA...\n"
+        "  trasa --batch [--json] MAPA TAHY [--picture OBRÁZEK.png]\n"
+        "  trasa --batch [--json] --out SLOŽKA [--pictures] [-j N] MAPA...\n"
         "  trasa --help\n"
         "  trasa --version\n"
         "\n"
@@ -259,9 +288,14 @@ QString usageText() {
         "  --picture OBRÁZEK  s --batch uloží také obrázek mapy (600 × 600) jako PNG\n"
         "  --out SLOŽKA       s --batch projede každou MAPA zvlášť jako jediný běh a\n"
         "                     zapíše tahy do SLOŽKA/JMÉNO-tahy.txt (JMÉNO je název mapy\n"
-        "                     bez \".txt\"); vypíše řádek za každou mapu v zadaném pořadí\n"
+        "                     bez \".txt\"); vypíše řádek za každou mapu v zadaném pořadí;\n"
+        "                     chybějící SLOŽKA se vytvoří i s nadřazenými složkami\n"
         "  --pictures         s --out uloží také obrázky do SLOŽKA/JMÉNO.png\n"
-        "  -j N               s --out nejvýše N map najednou (jinak jedna na jádro)\n"
+        "  -j N, --jobs=N     s --out nejvýše N map najednou (jinak jedna na jádro)\n"
+        "  --json             s --batch vypíše místo českých řádků za každou mapu jeden\n"
+        "                     objekt JSON na řádek: map, width, rows, moves, goalReached,\n"
+        "                     end (row, column), undriven, report, findings (line,\n"
+        "                     column, text), status, error\n"
         "  -h, --help         vypíše tuto nápovědu\n"
         "  --version          vypíše verzi programu\n"
         "\n"
@@ -272,6 +306,14 @@ QString usageText() {
         "chyby\" na standardním chybovém výstupu) nebo při zápisu na standardní výstup;\n"
         "2 chybné použití; 3 běh proběhl a zapsal své soubory, ale trasa do cíle nedošla.\n"
         "S --out platí nejhorší kód ze všech map: 1 před 3 před 0.\n");
+}
+
+QString versionText() {
+    return QStringLiteral("trasa " TRASA_VERSION "\n"
+                          "Copyright © 2026 Trasa maintainers\n"
+                          "Licence MIT <https://opensource.org/licenses/MIT>.\n"
+                          "Toto je svobodný software: smíte jej měnit a šířit.\n"
+                          "Není poskytována ŽÁDNÁ ZÁRUKA v rozsahu, který povoluje zákon.\n");
 }
 
 } // namespace trasa

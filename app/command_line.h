@@ -35,6 +35,8 @@ struct CommandLine {
     std::filesystem::path outDir;
     bool pictures = false;
     int jobs = 0; // 0: not given
+
+    bool json = false; // batch only: a JSON line per map in place of the Czech lines
 };
 
 // An argument as text for messages: bytes that are not UTF-8 show as replacement characters.
@@ -44,7 +46,13 @@ QString argumentText(const Argument& argument);
 // between the windows and a run without a display is made before one exists.
 CommandLine parseCommandLine(const std::vector<Argument>& arguments);
 
-// The usage and the options, for --help and after a usage error; no line is wider than 80 columns.
+// The usage and the options, for --help; no line is wider than 80 columns.
 QString usageText();
+
+// What follows a usage error's own line.
+inline constexpr const char* kTryHelp = "Zkuste „trasa --help“.";
+
+// The version, the copyright, the licence and the warranty, for --version.
+QString versionText();
 
 } // namespace trasa

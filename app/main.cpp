@@ -3,7 +3,9 @@
 #include "console.h"
 #include "display_check.h"
 #include "exit_status.h"
+#include "io_error.h"
 #include "many_maps.h"
+#include "os_file.h"
 #include "standard_stream.h"
 #include "window_mode.h"
 
@@ -72,6 +74,10 @@ int showWindows(const char* programName, const CommandLine& line) {
     return runWindows(argc, argv.data(), line);
 }
 
+BatchOutput outputOf(const CommandLine& line) {
+    return line.json ? BatchOutput::Json : BatchOutput::Text;
+}
+
 // The modes that only write text. A failed write to standard output fails the run, after it has
 // finished its files.
 ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
@@ -82,15 +88,21 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
     switch (line.action) {
     case CommandLine::Action::Batch: {
         const QCoreApplication application(argc, argv);
-        status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream());
+        removeStaleTemporaryFiles({line.moves, line.picture});
+        status = runBatch({line.map, line.moves, line.picture}, out.stream(), err.stream(),
+                          outputOf(line));
         break;
     }
     case CommandLine::Action::ManyMaps: {
         const QCoreApplication application(argc, argv);
-        const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs};
+        const ManyMaps job{line.maps, line.outDir, line.pictures, line.jobs, outputOf(line)};
         if (const std::string conflict = manyMapsConflict(job); !conflict.empty()) {
-            err.stream() << "trasa: " << conflict << "\n\n" << usageText().toStdString();
+            err.stream() << "trasa: " << conflict << '\n' << kTryHelp << std::endl;
             return ExitStatus::Usage;
+        }
+        if (const std::string overwrite = manyMapsOverwrite(job); !overwrite.empty()) {
+            err.stream() << "trasa: " << errorText(overwrite) << std::endl;
+            return ExitStatus::Failure;
         }
         status = runManyMaps(job, out.stream(), err.stream(), standardErrorIsTerminal());
         break;
@@ -99,11 +111,10 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
         out.stream() << usageText().toStdString();
         break;
     case CommandLine::Action::Version:
-        out.stream() << "trasa " TRASA_VERSION "\n";
+        out.stream() << versionText().toStdString();
         break;
     default:
-        err.stream() << "trasa: " << line.error.toStdString() << "\n\n"
-                     << usageText().toStdString();
+        err.stream() << "trasa: " << line.error.toStdString() << '\n' << kTryHelp << std::endl;
         return ExitStatus::Usage;
     }
     if (const std::string failure = out.failure(); !failure.empty()) {
@@ -120,6 +131,7 @@ int run(int argc, char* argv[]) {
     // A reader that went away is a failed write, reported at the end, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    removeTemporaryFilesOnSignals();
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
     if (line.action == CommandLine::Action::Windows)
         return showWindows(argv[0], line);

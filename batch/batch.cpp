@@ -2,16 +2,15 @@
 
 #include "canvas.h"
 #include "io_error.h"
+#include "json_line.h"
 #include "overwrite_guard.h"
 #include "painting.h"
 #include "png_file.h"
 #include "route_report.h"
-#include "run.h"
 
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,24 +18,14 @@ namespace trasa {
 
 namespace {
 
-// The picture must not replace a file that the run reads or writes.
+// The picture must not replace a file that the run reads or writes, also through links that
+// name no file yet.
 void refusePictureOverRunFiles(const std::filesystem::path& picture,
                                const std::filesystem::path& map,
                                const std::filesystem::path& moves) {
-    if (sameFile(picture, map) || sameFile(picture, moves))
-        throw std::runtime_error("Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou");
-}
-
-// Each finding as editors and compilers point at a place: "MAP:LINE:COLUMN: varování: TEXT".
-void printFindings(const std::filesystem::path& map, const std::vector<MapFinding>& findings,
-                   std::ostream& err) {
-    if (findings.empty())
-        return;
-    const std::string name = nameOf(map);
-    for (const MapFinding& finding : findings)
-        err << name << ':' << finding.line << ':' << finding.column
-            << ": varování: " << finding.text << '\n';
-    err.flush();
+    const std::optional<FileKey> written = outputKey(picture);
+    if (written && (*written == fileKey(map) || written == outputKey(moves)))
+        throw std::runtime_error(kPictureOverRunFiles);
 }
 
 } // namespace
@@ -46,7 +35,18 @@ std::string nameOf(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err) {
+std::string findingLines(const std::filesystem::path& map,
+                         const std::vector<MapFinding>& findings) {
+    const std::string name = nameOf(map);
+    std::string lines;
+    for (const MapFinding& finding : findings)
+        lines += name + ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) +
+                 ": varování: " + finding.text + '\n';
+    return lines;
+}
+
+BatchResult runBatchMap(const BatchFiles& files) {
+    BatchResult result;
     const std::filesystem::path* file = &files.map; // the file of the step in progress
     try {
         const auto ignore = [](std::string_view) {};
@@ -55,8 +55,8 @@ ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& er
         const RunSinks sinks{
             .listing = ignore,
             .dimensions =
-                [&out, &file, &files](int width, int rows) {
-                    out << dimensionsText(width, rows) << std::endl;
+                [&](int width, int rows) {
+                    result.size = MapSize{width, rows};
                     file = &files.moves;
                 },
             .beforeTrace =
@@ -69,21 +69,38 @@ ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& er
                 },
             .moves = ignore,
         };
-        const RunResult result = runStart(grid, {files.map, files.moves}, sinks);
-        printFindings(files.map, result.findings, err);
+        RunResult run = runStart(grid, {files.map, files.moves}, sinks);
+        result.findings = run.findings;
         if (withPicture) {
             file = &files.picture;
             // As Image1 starts: a bitmap of its size, not painted before.
             Canvas canvas(QSize(kPictureSize, kPictureSize));
-            paintMap(grid, result.map.width, canvas);
+            paintMap(grid, run.map.width, canvas);
             savePng(canvas.image(), files.picture);
         }
-        out << routeReport(result) << std::endl;
-        return result.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
+        result.status = run.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
+        result.run = std::move(run);
     } catch (const std::exception& error) {
-        err << "trasa: " << nameOf(*file) << ": " << errorText(error.what()) << std::endl;
-        return ExitStatus::Failure;
+        result.error = nameOf(*file) + ": " + errorText(error.what());
     }
+    return result;
+}
+
+ExitStatus runBatch(const BatchFiles& files, std::ostream& out, std::ostream& err,
+                    BatchOutput output) {
+    const BatchResult result = runBatchMap(files);
+    if (output == BatchOutput::Json) {
+        out << jsonLine(files.map, result) << std::endl;
+    } else {
+        if (result.size)
+            out << dimensionsText(result.size->width, result.size->rows) << std::endl;
+        if (result.run)
+            out << routeReport(*result.run) << std::endl;
+    }
+    err << findingLines(files.map, result.findings);
+    if (!result.error.empty())
+        err << "trasa: " << result.error << std::endl;
+    return result.status;
 }
 
 } // namespace trasa

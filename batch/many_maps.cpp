@@ -1,8 +1,11 @@
 #include "many_maps.h"
 
-#include "batch.h"
+#include "io_error.h"
+#include "json_line.h"
+#include "os_file.h"
 #include "overwrite_guard.h"
 #include "progress.h"
+#include "route_report.h"
 
 #include <QThread>
 
@@ -12,19 +15,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <thread>
 
 namespace trasa {
 
 namespace {
-
-// The path with links and dots resolved as far as it exists, to tell files apart.
-std::filesystem::path resolved(const std::filesystem::path& path) {
-    std::error_code error;
-    return resolvedPath(path, error);
-}
 
 std::filesystem::path withSuffix(const std::filesystem::path& name, const char* suffix) {
     std::filesystem::path file = name;
@@ -46,19 +41,12 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
     return rank(b) > rank(a) ? b : a;
 }
 
-// What a one-map run printed.
-struct Printed {
-    ExitStatus status = ExitStatus::Success;
-    std::string out;
-    std::string err;
-};
-
 // The runs' output, filled in by the workers in any order and read in the given order.
 class Results {
 public:
     explicit Results(std::size_t count) : results_(count) {}
 
-    void put(std::size_t index, Printed printed) {
+    void put(std::size_t index, BatchResult printed) {
         bool all = false;
         {
             const std::lock_guard lock(mutex_);
@@ -72,11 +60,11 @@ public:
 
     // Waits a tenth of a second, or until all are there; takes the results from `next` on that
     // are there. So the output comes at most ten times a second.
-    std::vector<Printed> takeReady(std::size_t next, int& done) {
+    std::vector<BatchResult> takeReady(std::size_t next, int& done) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::milliseconds(100),
                           [this] { return static_cast<std::size_t>(done_) == results_.size(); });
-        std::vector<Printed> ready;
+        std::vector<BatchResult> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
         done = done_;
@@ -86,18 +74,25 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<Printed>> results_;
+    std::vector<std::optional<BatchResult>> results_;
     int done_ = 0;
 };
 
-// The report's lines as one, after the map's name.
-std::string reportLine(const std::filesystem::path& map, const std::string& out) {
-    std::string line = nameOf(map) + ": ";
-    std::istringstream lines(out);
-    std::string text;
-    for (bool first = true; std::getline(lines, text); first = false)
-        line += (first ? "" : "; ") + text;
+// The lines of a one-map run as one, after the map's name; empty when it printed none.
+std::string reportLine(const std::filesystem::path& map, const BatchResult& result) {
+    if (!result.size)
+        return {};
+    std::string line = nameOf(map) + ": " + dimensionsText(result.size->width, result.size->rows);
+    if (result.run)
+        line += "; " + routeReport(*result.run);
     return line + '\n';
+}
+
+std::string outputLine(const ManyMaps& job, const std::filesystem::path& map,
+                       const BatchResult& result) {
+    if (job.output == BatchOutput::Json)
+        return jsonLine(map, result) + '\n';
+    return reportLine(map, result);
 }
 
 } // namespace
@@ -113,20 +108,44 @@ std::filesystem::path outputName(const std::filesystem::path& map) {
 
 std::string manyMapsConflict(const ManyMaps& job) {
     std::map<std::filesystem::path, std::filesystem::path> mapOfName;
-    std::set<std::filesystem::path> maps;
     for (const std::filesystem::path& map : job.maps) {
         const auto [other, added] = mapOfName.emplace(outputName(map), map);
         if (!added)
             return "Mapy " + nameOf(other->second) + " a " + nameOf(map) +
                    " by zapsaly do stejných souborů (" + nameOf(other->first) + ")";
-        maps.insert(resolved(map));
     }
-    // An output that is a link to a map is written through the link.
+    return {};
+}
+
+std::string manyMapsOverwrite(const ManyMaps& job) {
+    std::map<FileKey, const std::filesystem::path*> mapOfFile;
+    for (const std::filesystem::path& map : job.maps)
+        mapOfFile.emplace(fileKey(map), &map);
+    // Each output by the file that its writing reaches, through links too, even those that name
+    // no file yet; with the map whose output it is.
+    struct Output {
+        const std::filesystem::path* map;
+        std::filesystem::path name;
+    };
+    std::map<FileKey, Output> outputOfFile;
     for (const std::filesystem::path& map : job.maps) {
         const BatchFiles files = filesOf(job, map);
         for (const std::filesystem::path* written : {&files.moves, &files.picture}) {
-            if (!written->empty() && maps.contains(resolved(*written)))
-                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*written);
+            if (written->empty())
+                continue;
+            const std::optional<FileKey> key = outputKey(*written);
+            if (!key)
+                continue; // its writing is refused, and it touches no file
+            if (const auto read = mapOfFile.find(*key); read != mapOfFile.end())
+                return "Výstup mapy " + nameOf(map) + " by přepsal mapu " + nameOf(*read->second);
+            const auto [other, added] = outputOfFile.emplace(*key, Output{&map, *written});
+            if (added)
+                continue;
+            if (other->second.map == &map)
+                return nameOf(*written) + ": " + kPictureOverRunFiles;
+            return "Mapy " + nameOf(*other->second.map) + " a " + nameOf(map) +
+                   " by zapsaly do stejných souborů (" + nameOf(other->second.name) + ", " +
+                   nameOf(*written) + ")";
         }
     }
     return {};
@@ -134,7 +153,21 @@ std::string manyMapsConflict(const ManyMaps& job) {
 
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress) {
+    std::error_code made;
+    std::filesystem::create_directories(job.outDir, made);
+    if (made) {
+        err << "trasa: " << nameOf(job.outDir) << ": " << errorText(made.message()) << std::endl;
+        return ExitStatus::Failure;
+    }
     const std::size_t count = job.maps.size();
+    std::vector<std::filesystem::path> outputs;
+    for (const std::filesystem::path& map : job.maps) {
+        const BatchFiles files = filesOf(job, map);
+        outputs.push_back(files.moves);
+        if (!files.picture.empty())
+            outputs.push_back(files.picture);
+    }
+    removeStaleTemporaryFiles(outputs);
     Results results(count);
     std::atomic<std::size_t> next{0};
     const int workers =
@@ -143,10 +176,7 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
             for (std::size_t index = next++; index < count; index = next++) {
-                std::ostringstream runOut;
-                std::ostringstream runErr;
-                const auto runStatus = runBatch(filesOf(job, job.maps[index]), runOut, runErr);
-                results.put(index, {runStatus, runOut.str(), runErr.str()});
+                results.put(index, runBatchMap(filesOf(job, job.maps[index])));
             }
         });
     }
@@ -155,14 +185,15 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     ExitStatus status = ExitStatus::Success;
     for (std::size_t printed = 0; printed < count;) {
         int done = 0;
-        const std::vector<Printed> ready = results.takeReady(printed, done);
+        const std::vector<BatchResult> ready = results.takeReady(printed, done);
         if (!ready.empty() && showProgress)
             progress.clear();
-        for (const Printed& result : ready) {
+        for (const BatchResult& result : ready) {
             const std::filesystem::path& map = job.maps[printed++];
-            if (!result.out.empty())
-                out << reportLine(map, result.out);
-            err << result.err;
+            out << outputLine(job, map, result);
+            err << findingLines(map, result.findings);
+            if (!result.error.empty())
+                err << "trasa: " << result.error << '\n';
             status = worse(status, result.status);
         }
         out.flush();

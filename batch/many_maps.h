@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exit_status.h"
+#include "batch.h"
 
 #include <filesystem>
 #include <ostream>
@@ -15,19 +15,26 @@ struct ManyMaps {
     std::filesystem::path outDir;
     bool pictures = false;
     int jobs = 0; // workers at once; 0: one per core
+    BatchOutput output = BatchOutput::Text;
 };
 
 // The name the outputs of a map take: its file's name without ".txt".
 std::filesystem::path outputName(const std::filesystem::path& map);
 
-// Why the maps cannot run together, found before anything is written: two of them would write
-// the same files, or a map's outputs would replace one of the maps. Empty when they can.
+// Why the maps cannot run together, told by their names alone: two of them would write the same
+// files. Empty when they can.
 std::string manyMapsConflict(const ManyMaps& job);
 
-// Runs every map as a one-map batch run into the output folder, on several workers. `out` gets
-// each map's report line, after the map's name, in the given order; `err` what the runs report
-// there and, when `showProgress`, a progress line redrawn in place. Returns the worst of the
-// runs' exit statuses.
+// Why the maps' outputs must not be written, found on disk before anything is: an output whose
+// writing reaches one of the maps or the file of another output, also through links that name no
+// file yet. Empty when none does.
+std::string manyMapsOverwrite(const ManyMaps& job);
+
+// Makes the output folder with its parents, then runs every map as a one-map batch run into it,
+// on several workers. `out` gets a line for each map in the given order: as text its report after
+// the map's name, or its JSON line; `err` what the runs report there and, when `showProgress`, a
+// progress line redrawn in place. Returns the worst of the runs' exit statuses; a folder that
+// cannot be made is one error and a failure before any map runs.
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress);
 

@@ -57,7 +57,11 @@ std::optional<PairedTimes> pairedStarts(int runs, const QString& first,
 
 Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& times,
              double target) {
-    const std::string bound = "≤ " + fixed(target).substr(0, fixed(target).find(".00"));
+    std::string digits = fixed(target);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.')
+        digits.pop_back();
+    const std::string bound = "≤ " + digits;
     if (!times)
         return {measurement, "a program failed", bound, false};
     const double ratio = times->first / times->second;
@@ -67,24 +71,31 @@ Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& t
             bound, ratio <= target};
 }
 
+// The one executable also loads Qt Widgets for these starts, and makes no window application
+// object.
+constexpr double kStartTarget = 1.3;
+
 std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
     const QString program = QStringLiteral(TRASA_PROGRAM);
     const QString minimal = QStringLiteral(TRASA_MINIMAL_GUI);
     const auto map = folder.path() / "corner.txt";
     writeFile(map, "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n");
     const int runs = std::min(settings.timedRuns, kMaxStarts);
-    const std::string against =
-        " against a program that loads Qt Gui and ends (start to end, median of " +
-        std::to_string(runs) + " starts each, taking turns)";
+    const std::string starts =
+        " (start to end, median of " + std::to_string(runs) + " starts each, taking turns)";
     return {
-        ratioRow("trasa --version" + against,
-                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}), 2),
-        ratioRow("trasa --batch on a 4 × 4 map" + against,
+        ratioRow("trasa --version against a program that loads Qt Gui and ends" + starts,
+                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}),
+                 kStartTarget),
+        // Both save the moves synced, which costs as much as the rest of the start on some disks.
+        ratioRow("trasa --batch on a 4 × 4 map against a program that loads Qt Gui, saves the "
+                 "same moves as the program does and ends" +
+                     starts,
                  pairedStarts(runs, program,
                               {QStringLiteral("--batch"), qPath(map),
                                qPath(folder.path() / "corner-tahy.txt")},
-                              minimal, {}),
-                 2),
+                              minimal, {qPath(folder.path() / "floor-tahy.txt")}),
+                 kStartTarget),
     };
 }
 

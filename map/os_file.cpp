@@ -3,11 +3,14 @@
 #include "io_error.h"
 #include "os_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -106,22 +109,8 @@ std::optional<FileStatus> pathStatus(const std::filesystem::path& path) {
     return status;
 }
 
-// The file that writing to `path` reaches: the symbolic links at the end of the path followed,
-// as many as the system itself follows.
-std::filesystem::path linkTarget(const std::filesystem::path& path) {
-    constexpr int kMaxLinks = 40;
-    std::filesystem::path target = path;
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
-            return target;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error)
-            return target;
-        target = target.parent_path() / next;
-    }
-    raise(ELOOP, path);
-}
+constexpr std::string_view kTemporaryPrefix = ".trasa-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // Hidden, and different for each writer, so that writers racing each other never share one.
 // Each thread seeds its own generator once: the system's random device costs a call for every
@@ -134,7 +123,37 @@ std::filesystem::path temporaryName() {
     const std::uint64_t value = random();
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-    return ".trasa-" + std::string(digits, end) + ".tmp";
+    return std::string(kTemporaryPrefix) + std::string(digits, end) + std::string(kTemporarySuffix);
+}
+
+// Whether the name is one that temporaryName() gives.
+bool isTemporaryName(const std::filesystem::path& name) {
+    using Text = std::filesystem::path::string_type;
+    const Text& text = name.native();
+    const Text prefix = std::filesystem::path(kTemporaryPrefix).native();
+    const Text suffix = std::filesystem::path(kTemporarySuffix).native();
+    if (text.size() <= prefix.size() + suffix.size() || !text.starts_with(prefix) ||
+        !text.ends_with(suffix))
+        return false;
+    const Text digits = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    return digits.size() <= 16 && std::all_of(digits.begin(), digits.end(), [](auto c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void removeStaleIn(const std::filesystem::path& folder) {
+    constexpr auto kStale = std::chrono::hours(24);
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::directory_iterator entries(
+        folder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        std::error_code ignored;
+        if (isTemporaryName(entry.path().filename()) && entry.is_regular_file(ignored) &&
+            !entry.is_symlink(ignored) && now - entry.last_write_time(ignored) > kStale)
+            std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 } // namespace
@@ -193,8 +212,44 @@ void OsFile::close() {
         raiseFailure();
 }
 
+std::filesystem::path outputTarget(const std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path target = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
+            return target;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return target;
+        if (!systemMayFollowLink(target))
+            refuse();
+        target = target.parent_path() / next;
+    }
+    raise(ELOOP, path);
+}
+
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
+    return systemIdentity(path);
+}
+
+void removeStaleTemporaryFiles(const std::vector<std::filesystem::path>& outputs) {
+    std::set<std::filesystem::path> folders;
+    for (const std::filesystem::path& output : outputs) {
+        if (output.empty())
+            continue;
+        try {
+            const std::filesystem::path folder = outputTarget(output).parent_path();
+            folders.insert(folder.empty() ? std::filesystem::path(".") : folder);
+        } catch (const EInOutError&) {
+        }
+    }
+    for (const std::filesystem::path& folder : folders)
+        removeStaleIn(folder);
+}
+
 OutputFile OutputFile::create(const std::filesystem::path& path) {
-    const std::filesystem::path target = linkTarget(path);
+    const std::filesystem::path target = outputTarget(path);
     const std::optional<FileStatus> old = pathStatus(target);
     if (old && old->kind != FileKind::File && old->kind != FileKind::Device)
         refuse();
@@ -205,30 +260,34 @@ OutputFile OutputFile::create(const std::filesystem::path& path) {
         if (kindOf(existing.handle_) != old->kind)
             refuse();
         if (old->kind == FileKind::Device)
-            return OutputFile(std::move(existing), {}, {});
+            return OutputFile(std::move(existing), {}, {}, {});
         existing.close();
     }
     constexpr int kNameAttempts = 16;
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path temporary = target.parent_path() / temporaryName();
+        PendingFile pending(temporary);
         // Until it has the old file's mode, nobody else may read what replaces that file.
         const int fd = systemCreateNew(temporary, old.has_value());
+        pending.opened(fd);
         if (fd < 0 && errno == EEXIST && attempt < kNameAttempts)
             continue;
         OsFile created(opened(fd, temporary));
-        OutputFile file(std::move(created), std::move(temporary), target);
+        OutputFile file(std::move(created), std::move(temporary), target, std::move(pending));
         if (old && systemKeepMode(fd, *old) != 0)
             raiseFailure();
         return file;
     }
 }
 
-OutputFile::OutputFile(OsFile file, std::filesystem::path temporary, std::filesystem::path target)
-    : file_(std::move(file)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+OutputFile::OutputFile(OsFile file, std::filesystem::path temporary, std::filesystem::path target,
+                       PendingFile pending)
+    : file_(std::move(file)), pending_(std::move(pending)), temporary_(std::move(temporary)),
+      target_(std::move(target)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(std::move(other.file_)), temporary_(std::exchange(other.temporary_, {})),
-      target_(std::move(other.target_)) {}
+    : file_(std::move(other.file_)), pending_(std::move(other.pending_)),
+      temporary_(std::exchange(other.temporary_, {})), target_(std::move(other.target_)) {}
 
 OutputFile::~OutputFile() {
     discard();
@@ -239,6 +298,7 @@ void OutputFile::discard() noexcept {
         return;
     file_ = OsFile(-1);
     systemRemove(temporary_);
+    pending_.release();
     temporary_.clear();
 }
 
@@ -254,6 +314,7 @@ void OutputFile::commit() {
     file_.close();
     if (systemReplace(temporary_, target_) != 0)
         raiseFailure(target_);
+    pending_.release();
     temporary_.clear();
 }
 

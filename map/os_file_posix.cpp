@@ -1,6 +1,7 @@
 #include "os_file_system.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,27 @@ std::optional<FileStatus> systemPathStatus(const std::filesystem::path& path) {
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return statusFrom(info);
+}
+
+std::optional<FileIdentity> systemIdentity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// As Linux does with fs.protected_symlinks, also where that is off: the writing follows the last
+// links itself, where the system's own guard never sees them. The file-system user is the
+// effective one, as nothing here changes it.
+bool systemMayFollowLink(const std::filesystem::path& link) {
+    struct stat linkInfo {};
+    struct stat folderInfo {};
+    const std::filesystem::path folder = link.has_parent_path() ? link.parent_path() : ".";
+    if (::lstat(link.c_str(), &linkInfo) != 0 || ::stat(folder.c_str(), &folderInfo) != 0)
+        return true; // the writing then fails on its own
+    const bool shared = (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
 }
 
 void systemRemove(const std::filesystem::path& path) {

@@ -4,6 +4,8 @@
 // defines them, whichever the platform builds. A failed call leaves errno set and, where the
 // system has codes of its own, systemCode() telling it; os_file.cpp turns both into EInOutError.
 
+#include "os_file.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -45,6 +47,13 @@ int systemReplace(const std::filesystem::path& from, const std::filesystem::path
 // Nothing when the call fails.
 std::optional<FileStatus> systemStatus(int fd);
 std::optional<FileStatus> systemPathStatus(const std::filesystem::path& path);
+
+// Nothing when no file of that name can be looked at; links followed.
+std::optional<FileIdentity> systemIdentity(const std::filesystem::path& path);
+
+// Whether the system, guarding shared folders, would follow the symbolic link `link`: in a sticky
+// folder that everybody may write, only a link of the caller's or of the folder's owner.
+bool systemMayFollowLink(const std::filesystem::path& link);
 
 // Without reporting: what is left of a failed writing.
 void systemRemove(const std::filesystem::path& path);

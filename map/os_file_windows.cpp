@@ -164,6 +164,26 @@ std::optional<FileStatus> systemPathStatus(const std::filesystem::path& path) {
     return status;
 }
 
+std::optional<FileIdentity> systemIdentity(const std::filesystem::path& path) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// Windows has no such guard: making a link takes an administrator or the developer mode.
+bool systemMayFollowLink(const std::filesystem::path& /*link*/) {
+    return true;
+}
+
 void systemRemove(const std::filesystem::path& path) {
     _wremove(path.c_str());
 }

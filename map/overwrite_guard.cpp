@@ -1,33 +1,34 @@
 #include "overwrite_guard.h"
 
+#include "io_error.h"
+
 #include <stdexcept>
 #include <system_error>
 
 namespace trasa {
 
-std::filesystem::path resolvedPath(const std::filesystem::path& path, std::error_code& error) {
+FileKey fileKey(const std::filesystem::path& path) {
+    if (const std::optional<FileIdentity> identity = fileIdentity(path))
+        return *identity;
+    std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    if (error)
+        return path;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    const bool aExists = std::filesystem::exists(a, error);
-    const bool bExists = std::filesystem::exists(b, error);
-    if (aExists && bExists)
-        return std::filesystem::equivalent(a, b, error) && !error;
-    if (aExists || bExists)
-        return false;
-    const std::filesystem::path aResolved = resolvedPath(a, error);
-    if (error)
-        return false;
-    const std::filesystem::path bResolved = resolvedPath(b, error);
-    return !error && aResolved == bResolved;
+std::optional<FileKey> outputKey(const std::filesystem::path& output) {
+    try {
+        return fileKey(outputTarget(output));
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
 }
 
 void refuseMapAsMoveFile(const std::filesystem::path& mapPath,
                          const std::filesystem::path& movePath) {
-    if (sameFile(mapPath, movePath))
+    if (outputKey(movePath) == fileKey(mapPath))
         throw std::runtime_error("Soubor s trasou nesmí být soubor mapy");
 }
 

@@ -1,6 +1,6 @@
 # Installs the build into PREFIX, stripped as the package is, and fails unless every file arrives,
-# nothing else does, and the menu entry, the metainfo, the icons, the copyright and the manual
-# pages say what they should.
+# nothing else does, and the menu entry, the metainfo, the icons and the manual pages say what
+# they should. The copyright and the changelog come from debian/ in the package.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
@@ -41,9 +41,13 @@ set(expected
     ${DATADIR}/icons/hicolor/scalable/apps/trasa.svg
     ${MANDIR}/man1/trasa.1${gz}
     ${MANDIR}/cs/man1/trasa.1${gz}
-    ${DOCDIR}/copyright
-    ${DOCDIR}/changelog${gz}
-    ${DATADIR}/lintian/overrides/trasa)
+    ${DATADIR}/bash-completion/completions/trasa
+    ${DOCDIR}/guide.md
+    ${DOCDIR}/navod.md
+    ${DOCDIR}/form1.png
+    ${DOCDIR}/form2.png
+    ${DOCDIR}/open-dialog.png
+    ${DOCDIR}/font-dialog.png)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/trasa.png)
 endforeach()
@@ -132,23 +136,6 @@ foreach(size IN LISTS ICON_SIZES)
     endif()
 endforeach()
 
-file(READ ${PREFIX}/${DOCDIR}/copyright copyright)
-foreach(part
-        "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-        "\nFiles: \\*\nCopyright: [0-9]+ [^\n]+\nLicense: Expat\n"
-        "\nLicense: Expat\n Permission is hereby granted[^\n]+\n [^\n]"
-        "\n \\.\n THE SOFTWARE IS PROVIDED \"AS IS\""
-        "SOFTWARE\\.\n$")
-    if(NOT copyright MATCHES "${part}")
-        fail("the copyright file lacks ${part}")
-    endif()
-endforeach()
-
-read_installed(changelog ${DOCDIR}/changelog)
-if(NOT changelog MATCHES "^trasa \\(${VERSION}\\) ")
-    fail("the changelog does not start with ${VERSION}")
-endif()
-
 # Both manual pages: this version and date, the installed examples, the window's default files,
 # and every option that --help lists.
 execute_process(COMMAND ${PREFIX}/${BINDIR}/trasa --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
@@ -175,6 +162,15 @@ foreach(page man1/trasa.1 cs/man1/trasa.1)
             fail("${page} lacks ${part}")
         endif()
     endforeach()
+endforeach()
+
+# The bash completion offers every long option and -j; Qt's options have one dash.
+file(READ ${PREFIX}/${DATADIR}/bash-completion/completions/trasa completion)
+foreach(option IN LISTS options)
+    if(option MATCHES "^(--.*|-j)$"
+            AND NOT completion MATCHES "[ ']${option}[ \n']")
+        fail("the bash completion lacks ${option}")
+    endif()
 endforeach()
 
 if(failures)

@@ -15,8 +15,12 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,6 +52,7 @@ using trasa::PictureWindow;
 using trasa::runBatch;
 using trasa::toPath;
 using trasa::usageText;
+using trasa::versionText;
 
 namespace {
 
@@ -149,6 +154,12 @@ ProgramRun runProgram(const QString& folder, const QStringList& arguments) {
             QString::fromUtf8(program.readAllStandardError())};
 }
 
+// A usage error's one line and the pointer to --help.
+bool isUsageError(const QString& err) {
+    return err.startsWith(QStringLiteral("trasa: ")) && err.count(u'\n') == 2 &&
+           err.endsWith(QStringLiteral("\nZkuste „trasa --help“.\n"));
+}
+
 // Maps of the many-maps rows, each a name and its bytes, written into the row's folder.
 using MapFiles = QList<QPair<QString, QByteArray>>;
 
@@ -179,7 +190,13 @@ private slots:
     void manyMapsAsOneMapRuns();
     void manyMaps_data();
     void manyMaps();
+    void outputFolder_data();
+    void outputFolder();
 #ifdef Q_OS_UNIX
+    void jsonLines_data();
+    void jsonLines();
+    void outputsThroughLinks_data();
+    void outputsThroughLinks();
     void manyMapsOutputLinkedToAMap();
     void manyMapsProgressOnATerminal();
 #endif
@@ -367,8 +384,7 @@ void TestBatch::exitStatus_data() {
     QTest::newRow("unknown option") << QStringList{"--batch", "--fast", example, "tahy.txt"} << 2
                                     << QString() << usage << old << false;
     QTest::newRow("help") << QStringList{"--help"} << 0 << usageText() << QString() << old << false;
-    QTest::newRow("version") << QStringList{"--version"} << 0
-                             << QStringLiteral("trasa " TRASA_VERSION "\n") << QString() << old
+    QTest::newRow("version") << QStringList{"--version"} << 0 << versionText() << QString() << old
                              << false;
 }
 
@@ -407,7 +423,7 @@ void TestBatch::exitStatus() {
     QCOMPARE(shownOut, out);
     QVERIFY2(err.isEmpty() ? shownErr.isEmpty() : shownErr.startsWith(err), qPrintable(shownErr));
     if (status == 2)
-        QVERIFY(shownErr.contains(QStringLiteral("Použití:")));
+        QVERIFY2(isUsageError(shownErr), qPrintable(shownErr));
 
     QCOMPARE(readFile(dir.filePath(QStringLiteral("tahy.txt"))), moves);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("mapa.txt"))), QByteArray("S::C\r\n"));
@@ -571,7 +587,8 @@ void TestBatch::manyMapsAsOneMapRuns_data() {
 
     QTest::newRow("a worker per core") << QStringList();
     QTest::newRow("one worker") << QStringList{"-j", "1"};
-    QTest::newRow("more workers than maps") << QStringList{"-j", "40"};
+    QTest::newRow("two workers, joined") << QStringList{"-j2"};
+    QTest::newRow("more workers than maps") << QStringList{"--jobs=40"};
 }
 
 // Every map's files are those of a one-map run, byte for byte; the lines come in the given order
@@ -610,16 +627,17 @@ void TestBatch::manyMapsAsOneMapRuns() {
     }
     QCOMPARE(worst, 3);
 
+    // The first run makes the folder, the second replaces its files.
     const ProgramRun many = runProgram(
         dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
-    QDir().mkpath(dir.filePath(QStringLiteral("mnoho")));
     const ProgramRun again = runProgram(
         dir.path(), QStringList{"--batch", "--pictures", "--out", "mnoho"} + jobs + maps);
-    QCOMPARE(again.err, expectedErr);
     QVERIFY(expectedErr.contains(QStringLiteral("varování")));
-    QCOMPARE(again.status, worst);
-    QCOMPARE(again.out, expectedOut);
-    QCOMPARE(many.status, 1); // before the folder existed
+    for (const ProgramRun& run : {many, again}) {
+        QCOMPARE(run.err, expectedErr);
+        QCOMPARE(run.status, worst);
+        QCOMPARE(run.out, expectedOut);
+    }
     const QStringList written = QDir(dir.filePath(QStringLiteral("mnoho"))).entryList(QDir::Files);
     QCOMPARE(written.size(), 2 * maps.size());
     for (const QString& file : written) {
@@ -670,10 +688,11 @@ void TestBatch::manyMaps_data() {
                           "trasa: velka.txt: Mapa je příliš velká: nejvýše 260 řádků po 260 "
                           "znacích.\n")
         << QStringList{"a-tahy.txt", "a.png"};
+    // A folder in the place of the move file.
     QTest::newRow("a failure after the dimensions")
-        << MapFiles{{"a.txt", small}} << QStringList{"--batch", "--out", "nic", "a.txt", "-j", "2"}
-        << 1 << "a.txt" + dims << QStringLiteral("trasa: nic/a-tahy.txt: Invalid filename.\n")
-        << QStringList();
+        << MapFiles{{"a.txt", small}, {"out/a-tahy.txt/x", small}}
+        << QStringList{"--batch", "--out", "out", "a.txt", "-j", "2"} << 1 << "a.txt" + dims
+        << QStringLiteral("trasa: out/a-tahy.txt: File access denied.\n") << QStringList();
     QTest::newRow("the same name in two folders")
         << MapFiles{{"a.txt", small}, {"sub/a.TXT", small}}
         << QStringList{"--batch", "--out", "out", "a.txt", "sub/a.TXT"} << 2 << QString()
@@ -683,12 +702,14 @@ void TestBatch::manyMaps_data() {
         << 2 << QString() << usage.first() << QStringList();
     QTest::newRow("a move file that is another map")
         << MapFiles{{"out/a-tahy.txt", small}, {"a.txt", small}}
-        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 2 << QString()
-        << usage.first() << QStringList{"a-tahy.txt"};
+        << QStringList{"--batch", "--out", "out", "out/a-tahy.txt", "a.txt"} << 1 << QString()
+        << QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu out/a-tahy.txt.\n")
+        << QStringList{"a-tahy.txt"};
     QTest::newRow("a picture that is another map")
         << MapFiles{{"out/a.png", small}, {"a.txt", small}}
-        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 2
-        << QString() << usage.first() << QStringList{"a.png"};
+        << QStringList{"--batch", "--out", "out", "--pictures", "a.txt", "out/a.png"} << 1
+        << QString() << QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu out/a.png.\n")
+        << QStringList{"a.png"};
     QTest::newRow("no map") << MapFiles{} << QStringList{"--batch", "--out", "out"} << 2
                             << QString() << usage.first() << QStringList();
     QTest::newRow("one picture name for many maps")
@@ -724,8 +745,7 @@ void TestBatch::manyMaps() {
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     if (status == 2)
-        QVERIFY2(run.err.startsWith(err) && run.err.contains(QStringLiteral("Použití:")),
-                 qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(err) && isUsageError(run.err), qPrintable(run.err));
     else
         QCOMPARE(run.err, err);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files), written);
@@ -733,7 +753,256 @@ void TestBatch::manyMaps() {
         QCOMPARE(readFile(dir.filePath(name)), bytes);
 }
 
+void TestBatch::outputFolder_data() {
+    QTest::addColumn<QString>("out"); // in a folder holding the file "f" and the maps
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("made"); // the folder that holds the move files afterwards
+
+    const QString notFolder = QString::fromLocal8Bit(std::generic_category().message(ENOTDIR));
+    QTest::newRow("made with its parents") << "nove/hlubsi" << 0 << QString() << "nove/hlubsi";
+    QTest::newRow("a slash at the end") << "nova/" << 0 << QString() << "nova";
+    QTest::newRow("there already") << "." << 0 << QString() << ".";
+    // One error, however many maps; no map runs and no line is printed.
+    QTest::newRow("a file in the way") << "f" << 1 << "trasa: f: " + notFolder + ".\n" << QString();
+    QTest::newRow("a file in the way of a parent")
+        << "f/x/y" << 1 << "trasa: f/x/y: " + notFolder + ".\n"
+        << QString();
 #ifdef Q_OS_UNIX
+    QTest::newRow("no permission")
+        << "zamceno/x" << 1
+        << "trasa: zamceno/x: " + QString::fromLocal8Bit(std::generic_category().message(EACCES)) +
+               ".\n"
+        << QString();
+#endif
+}
+
+void TestBatch::outputFolder() {
+    QFETCH(QString, out);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, made);
+    QTemporaryDir dir;
+    const QStringList maps{"a.txt", "b.txt", "c.txt"};
+    for (const QString& map : maps)
+        writeFile(dir.filePath(map), "S::C\r\n");
+    writeFile(dir.filePath(QStringLiteral("f")), "old");
+#ifdef Q_OS_UNIX
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zamceno")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("zamceno")),
+                                  QFile::ReadOwner | QFile::ExeOwner));
+    if (out.startsWith(QStringLiteral("zamceno")) && geteuid() == 0)
+        QSKIP("root may write into any folder");
+#endif
+    const QStringList before = namesIn(dir.path());
+
+    const ProgramRun run = runProgram(dir.path(), QStringList{"--batch", "--out", out} + maps);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    if (made.isEmpty()) {
+        QCOMPARE(run.out, QString());
+        QCOMPARE(namesIn(dir.path()), before);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("f"))), QByteArray("old"));
+        return;
+    }
+    QCOMPARE(run.out.count(u'\n'), maps.size());
+    for (const QString& map : maps) {
+        const QString moves = QDir(dir.filePath(made)).filePath(map.chopped(4) + "-tahy.txt");
+        QCOMPARE(readFile(moves), QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Names that would split or forge a Czech line stay whole JSON strings; a failed map is a line
+// too, with what it came to. Standard error keeps the human messages.
+void TestBatch::jsonLines_data() {
+    QTest::addColumn<QStringList>("arguments"); // run in a folder holding the maps
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonArray>("lines");
+    QTest::addColumn<QString>("err");
+
+    const auto line = [](const QString& map, const QJsonValue& width, const QJsonValue& moves,
+                         const QJsonValue& goal, const QJsonValue& end, const QJsonValue& undriven,
+                         const QJsonValue& report, int status,
+                         const QJsonValue& error = QJsonValue::Null) {
+        return QJsonObject{{"map", map},
+                           {"width", width},
+                           {"rows", width.isNull() ? QJsonValue::Null : QJsonValue(1)},
+                           {"moves", moves},
+                           {"goalReached", goal},
+                           {"end", end},
+                           {"undriven", undriven},
+                           {"report", report},
+                           {"findings", QJsonArray()},
+                           {"status", status},
+                           {"error", error}};
+    };
+    const QJsonObject end{{"row", 1}, {"column", 3}};
+    const QJsonValue null = QJsonValue::Null;
+    const QString newline = QStringLiteral("a\nb.txt");
+    const QString quotes = QStringLiteral("\"uvoz\\ovky\".txt");
+    const QString forged = QStringLiteral("x: Rozměr mapy : 1 x 1; Tahů: 0.txt");
+    const QJsonObject reached =
+        line(newline, 4, 3, true, end, 0, QStringLiteral("Tahů: 3, cíl dosažen."), 0);
+    QJsonObject notReached =
+        line(quotes, 4, 2, false, end, 0,
+             QStringLiteral("Tahů: 2, cíl nedosažen: trasa končí na řádku 1, ve sloupci 3."), 3);
+    QJsonObject noStart = line(
+        forged, 2, 0, false, null, 2,
+        QStringLiteral("Tahů: 0, cíl nedosažen: mapa nemá start S. Neprojeté buňky trasy: 2."), 3);
+    noStart[QStringLiteral("rows")] = 2;
+    // The map checks' findings, also on standard error as the text form prints them.
+    const auto finding = [](int lineNumber, int column, const QString& text) {
+        return QJsonObject{{"line", lineNumber}, {"column", column}, {"text", text}};
+    };
+    const QString noGoal = QStringLiteral("mapa nemá cíl C");
+    const QString endsAlone = QStringLiteral("trasa tu končí a vedle není cíl C");
+    notReached[QStringLiteral("findings")] =
+        QJsonArray{finding(1, 1, noGoal), finding(1, 3, endsAlone)};
+    noStart[QStringLiteral("findings")] =
+        QJsonArray{finding(1, 1, QStringLiteral("mapa nemá start S"))};
+    const QString findingLines = quotes + ":1:1: varování: " + noGoal + u'\n' + quotes +
+                                 ":1:3: varování: " + endsAlone + u'\n' + forged +
+                                 QStringLiteral(":1:1: varování: mapa nemá start S\n");
+    const QJsonObject missing = line("nic.txt", null, null, null, null, null, null, 1,
+                                     QStringLiteral("nic.txt: File not found."));
+
+    QTest::newRow("many maps") << QStringList{"--batch", "--json",  "--out", "out", "-j3",
+                                              newline,   "nic.txt", quotes,  forged}
+                               << 1 << QJsonArray{reached, missing, notReached, noStart}
+                               << "trasa: nic.txt: File not found.\n" + findingLines;
+    QTest::newRow("one map") << QStringList{"--json", "--batch", newline, "t.txt"} << 0
+                             << QJsonArray{reached} << QString();
+    QTest::newRow("one map, a failure after the dimensions")
+        << QStringList{"--batch", "--json", newline, "nic/t.txt"} << 1
+        << QJsonArray{line(newline, 4, null, null, null, null, null, 1,
+                           QStringLiteral("nic/t.txt: Invalid filename."))}
+        << "trasa: nic/t.txt: Invalid filename.\n";
+}
+
+void TestBatch::jsonLines() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QJsonArray, lines);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    writeMaps(dir.path(), {{"a\nb.txt", "S::C\r\n"},
+                           {"\"uvoz\\ovky\".txt", "S::X\r\n"},
+                           {"x: Rozměr mapy : 1 x 1; Tahů: 0.txt", ".:\r\n:C\r\n"}});
+
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QVERIFY(run.out.endsWith(u'\n'));
+    const QStringList shown = run.out.chopped(1).split(u'\n');
+    QCOMPARE(shown.size(), lines.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(shown[i].toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(shown[i]));
+        QCOMPARE(parsed.object(), lines[i].toObject());
+    }
+}
+
+// Symbolic links made as `link` -> `target`, names relative to the row's folder.
+using Links = QList<QPair<QString, QString>>;
+
+// Every name under the folder, a link with its target, and the bytes of every file.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    const std::filesystem::path root = toPath(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const QString name =
+            QString::fromStdString(entry.path().lexically_relative(root).generic_string());
+        if (entry.is_symlink())
+            entries[name] = "-> " + QByteArray::fromStdString(
+                                        std::filesystem::read_symlink(entry.path()).string());
+        else
+            entries[name] = entry.is_regular_file() ? readBytes(entry.path()) : "folder";
+    }
+    return entries;
+}
+
+// Every output is told by the file that its writing reaches, through links too, chains of them,
+// and links that name no file yet; a clash is refused before anything is written.
+void TestBatch::outputsThroughLinks_data() {
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<QStringList>("arguments"); // in a folder of m.txt, n.txt, out/ and pics/
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("made"); // the files written, beside what was there
+
+    const QString picture =
+        QStringLiteral(": Soubor s obrázkem nesmí být soubor mapy ani soubor s trasou.\n");
+    QTest::newRow("picture a link to the move file that is not there yet")
+        << Links{{"p.png", "o.txt"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("picture a chain of links to the move file")
+        << Links{{"p.png", "q"}, {"q", "o.txt"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("picture and move file links to one new file")
+        << Links{{"p.png", "pics/x"}, {"o.txt", "pics/x"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 1
+        << "trasa: p.png" + picture << QStringList();
+    QTest::newRow("move file a chain of links to the map")
+        << Links{{"o.txt", "q"}, {"q", "m.txt"}} << QStringList{"--batch", "m.txt", "o.txt"} << 1
+        << QStringLiteral("trasa: o.txt: Soubor s trasou nesmí být soubor mapy.\n")
+        << QStringList();
+    QTest::newRow("picture a link to a new file elsewhere: written there")
+        << Links{{"p.png", "pics/obr.png"}}
+        << QStringList{"--batch", "m.txt", "o.txt", "--picture", "p.png"} << 0 << QString()
+        << QStringList{"o.txt", "pics/obr.png"};
+    QTest::newRow("many maps: a picture linked to its own move file")
+        << Links{{"out/m.png", "m-tahy.txt"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "m.txt"} << 1
+        << "trasa: out/m.png" + picture << QStringList();
+    QTest::newRow("many maps: one map's moves linked to another's")
+        << Links{{"out/m-tahy.txt", "n-tahy.txt"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Mapy m.txt a n.txt by zapsaly do stejných souborů "
+                          "(out/m-tahy.txt, out/n-tahy.txt)\n")
+        << QStringList();
+    QTest::newRow("many maps: a picture linked to another map's through a chain")
+        << Links{{"out/n.png", "../pics/x"}, {"pics/x", "../out/m.png"}}
+        << QStringList{"--batch", "--out", "out", "--pictures", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Mapy m.txt a n.txt by zapsaly do stejných souborů "
+                          "(out/m.png, out/n.png)\n")
+        << QStringList();
+    QTest::newRow("many maps: a move file linked to a map that is not its own")
+        << Links{{"out/m-tahy.txt", "../n.txt"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 1
+        << QStringLiteral("trasa: Výstup mapy m.txt by přepsal mapu n.txt.\n") << QStringList();
+    QTest::newRow("many maps: links to new files of their own: written there")
+        << Links{{"out/m-tahy.txt", "../pics/m"}, {"out/n-tahy.txt", "../pics/n"}}
+        << QStringList{"--batch", "--out", "out", "m.txt", "n.txt"} << 0 << QString()
+        << QStringList{"pics/m", "pics/n"};
+}
+
+void TestBatch::outputsThroughLinks() {
+    QFETCH(Links, links);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, made);
+    QTemporaryDir dir;
+    writeMaps(dir.path(), {{"m.txt", "S::C\r\n"}, {"n.txt", "S:C\r\n"}});
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    QDir(dir.path()).mkdir(QStringLiteral("pics"));
+    for (const auto& [link, target] : links)
+        std::filesystem::create_symlink(target.toStdString(), toPath(dir.filePath(link)));
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    const ProgramRun run = runProgram(dir.path(), arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QMap<QString, QByteArray> after = snapshot(dir.path());
+    for (const QString& name : made)
+        QVERIFY2(!after.take(name).isEmpty(), qPrintable(name));
+    QCOMPARE(after, before);
+}
+
 // A move file is written through a link, so a link to one of the maps is refused like the map.
 void TestBatch::manyMapsOutputLinkedToAMap() {
     QTemporaryDir dir;
@@ -742,8 +1011,8 @@ void TestBatch::manyMapsOutputLinkedToAMap() {
     QVERIFY(
         QFile::link(QStringLiteral("../b.txt"), dir.filePath(QStringLiteral("out/a-tahy.txt"))));
     const ProgramRun run = runProgram(dir.path(), {"--batch", "--out", "out", "a.txt", "b.txt"});
-    QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.startsWith(QStringLiteral("trasa: Výstup mapy a.txt")), qPrintable(run.err));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("trasa: Výstup mapy a.txt by přepsal mapu b.txt.\n"));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("b.txt"))), QByteArray("S::C\r\n"));
 }
 

@@ -20,6 +20,7 @@ using trasa::kNoDisplayMessage;
 using trasa::parseCommandLine;
 using trasa::QtOption;
 using trasa::usageText;
+using trasa::versionText;
 
 using Action = CommandLine::Action;
 
@@ -51,7 +52,7 @@ QByteArray readFile(const QString& path) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-const QString kUsage = QStringLiteral("\n\nPoužití:");
+const QString kTryHelp = QStringLiteral("\nZkuste „trasa --help“.\n");
 
 } // namespace
 
@@ -61,6 +62,8 @@ class TestCommandLine : public QObject {
 private slots:
     void parses_data();
     void parses();
+    void manyMapsOptions_data();
+    void manyMapsOptions();
     void helpFitsEightyColumns();
     void display_data();
     void display();
@@ -166,8 +169,60 @@ void TestCommandLine::parses() {
     QCOMPARE(flattened(line.qtOptions), qtOptions);
 }
 
+// The worker count in every form GNU tools take it, and --json with either batch form.
+void TestCommandLine::manyMapsOptions_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program's name
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("error");
+
+    const QStringList out{"--batch", "--out", "o"};
+    const auto row = [](const char* name, const QStringList& arguments, Action action, int jobs,
+                        bool json) {
+        QTest::newRow(name) << arguments << int(action) << jobs << json << QString();
+    };
+    const auto wrong = [](const char* name, const QStringList& arguments, const QString& error) {
+        QTest::newRow(name) << arguments << int(Action::UsageError) << 0 << false << error;
+    };
+    row("no workers named", out + QStringList{"m.txt"}, Action::ManyMaps, 0, false);
+    row("-j N", out + QStringList{"-j", "4", "m.txt"}, Action::ManyMaps, 4, false);
+    row("-jN", out + QStringList{"-j12", "m.txt"}, Action::ManyMaps, 12, false);
+    row("--jobs N", out + QStringList{"--jobs", "3", "m.txt"}, Action::ManyMaps, 3, false);
+    row("--jobs=N", out + QStringList{"m.txt", "--jobs=2"}, Action::ManyMaps, 2, false);
+    row("json, many maps", out + QStringList{"--json", "m.txt"}, Action::ManyMaps, 0, true);
+    row("json, one map", {"--json", "--batch", "m.txt", "t.txt"}, Action::Batch, 0, true);
+    wrong("-j=N", out + QStringList{"-j=4", "m.txt"}, "-j potřebuje kladný počet: =4");
+    wrong("-j without its number", out + QStringList{"m.txt", "-j"}, "Volba -j potřebuje počet");
+    wrong("--jobs without its number", out + QStringList{"m.txt", "--jobs"},
+          "Volba --jobs potřebuje počet");
+    wrong("--jobs not a number", out + QStringList{"--jobs=x", "m.txt"},
+          "--jobs potřebuje kladný počet: x");
+    wrong("-j0", out + QStringList{"-j0", "m.txt"}, "-j potřebuje kladný počet: 0");
+    wrong("-j and --jobs", out + QStringList{"-j2", "--jobs=3", "m.txt"},
+          "Volba --jobs je zadána víckrát");
+    wrong("-j with letters", out + QStringList{"-jx", "m.txt"}, "-j potřebuje kladný počet: x");
+    wrong("json with a value", out + QStringList{"--json=1", "m.txt"},
+          "Volba --json nemá hodnotu: --json=1");
+    wrong("json without batch", {"--json", "m.txt"}, "--json patří jen k --batch");
+}
+
+void TestCommandLine::manyMapsOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(int, jobs);
+    QFETCH(bool, json);
+    QFETCH(QString, error);
+
+    const CommandLine line = parseCommandLine(argumentsOf(arguments));
+    QCOMPARE(line.error, error);
+    QCOMPARE(int(line.action), action);
+    QCOMPARE(line.jobs, jobs);
+    QCOMPARE(line.json, json);
+}
+
 void TestCommandLine::helpFitsEightyColumns() {
-    for (const QString& line : usageText().split(u'\n'))
+    for (const QString& line : usageText().split(u'\n') + versionText().split(u'\n'))
         QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
@@ -228,13 +283,21 @@ void TestCommandLine::program_data() {
     const QByteArray moves("1,0\r\n0,0\r\n0,0\r\n");
     const QString dims = QStringLiteral("Rozměr mapy : 4 x 1\n");
     const auto usage = [](const char* message) {
-        return QStringLiteral("trasa: ") + QString::fromUtf8(message) + kUsage;
+        return QStringLiteral("trasa: ") + QString::fromUtf8(message) + kTryHelp;
     };
     QTest::newRow("help") << QStringList{"--help"} << QStringList() << "pipe" << 0 << usageText()
                           << QString() << QByteArray();
+    // The GNU form: the version, the copyright, the licence, the warranty.
     QTest::newRow("version") << QStringList{"--version"} << QStringList() << "pipe" << 0
-                             << QStringLiteral("trasa " TRASA_VERSION "\n") << QString()
-                             << QByteArray();
+                             << QStringLiteral("trasa " TRASA_VERSION "\n"
+                                               "Copyright © 2026 Trasa maintainers\n"
+                                               "Licence MIT <https://opensource.org/licenses/"
+                                               "MIT>.\n"
+                                               "Toto je svobodný software: smíte jej měnit a "
+                                               "šířit.\n"
+                                               "Není poskytována ŽÁDNÁ ZÁRUKA v rozsahu, který "
+                                               "povoluje zákon.\n")
+                             << QString() << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList() << "pipe" << 2
                                     << QString() << usage("Neznámá volba --bogus") << QByteArray();
     QTest::newRow("help with a value")
@@ -281,8 +344,8 @@ void TestCommandLine::program_data() {
     // The modes without windows make no Qt Gui application object, which would need a platform.
     const QStringList noPlatform{"QT_QPA_PLATFORM=nowhere"};
     QTest::newRow("version on a platform that does not exist")
-        << QStringList{"--version"} << noPlatform << "pipe" << 0
-        << QStringLiteral("trasa " TRASA_VERSION "\n") << QString() << QByteArray();
+        << QStringList{"--version"} << noPlatform << "pipe" << 0 << versionText() << QString()
+        << QByteArray();
     QTest::newRow("batch on a platform that does not exist")
         << QStringList{"--batch", "mapa.txt", "tahy.txt", "--picture", "mapa.png"} << noPlatform
         << "pipe" << 0 << dims + QStringLiteral("Tahů: 3, cíl dosažen.\n") << QString() << moves;
@@ -356,7 +419,8 @@ void TestCommandLine::program() {
     const QString shownErr = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitCode(), status);
     QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), out);
-    if (err.isEmpty())
+    // A usage error is its own line and the pointer to --help, nothing more.
+    if (err.isEmpty() || status == 2)
         QCOMPARE(shownErr, err);
     else
         QVERIFY2(shownErr.contains(err), qPrintable(shownErr));

@@ -261,7 +261,15 @@ enum class Target {
     Socket,
     Folder,
     FullDisk,
-    SizeLimit
+    SizeLimit,
+    // a.txt a link to real.txt, both in the row's folder, which everybody may write and which is
+    // sticky, unless the name says otherwise
+    SharedLinkOfSomeoneElse,
+    SharedLinkOfTheFolderOwner,
+    SharedLinkOfTheUser,
+    SharedChainThroughSomeoneElse, // a.txt the user's, to a link of somebody else's in shared/
+    StickyOwnerOnlyLinkOfSomeoneElse,
+    WritableNotStickyLinkOfSomeoneElse
 };
 
 constexpr unsigned kNobody = 65534;
@@ -337,6 +345,20 @@ bool fullDisk(const std::filesystem::path& dir) {
     return fill >= 0 && ::close(fill) == 0;
 }
 
+// In `folder`, given `mode` and `folderOwner`: real.txt holding "old", and a.txt a link to it
+// owned by `linkOwner`. Only root can give them away.
+bool sharedLink(const std::filesystem::path& folder, mode_t mode, uid_t folderOwner,
+                uid_t linkOwner) {
+    const auto real = folder / "real.txt";
+    std::ofstream(real, std::ios::binary) << "old";
+    const auto link = folder / "a.txt";
+    return ::geteuid() == 0 && ::chmod(real.c_str(), 0604) == 0 &&
+           ::symlink("real.txt", link.c_str()) == 0 &&
+           ::lchown(link.c_str(), linkOwner, linkOwner) == 0 &&
+           ::chown(folder.c_str(), folderOwner, folderOwner) == 0 &&
+           ::chmod(folder.c_str(), mode) == 0;
+}
+
 // Lays out the row's folder; false where that cannot be done here.
 bool layOut(Target target, const std::filesystem::path& dir) {
     const auto path = dir / "a.txt";
@@ -379,6 +401,21 @@ bool layOut(Target target, const std::filesystem::path& dir) {
         return std::filesystem::create_directory(path);
     case Target::FullDisk:
         return fullDisk(dir);
+    case Target::SharedLinkOfSomeoneElse:
+        return sharedLink(dir, 01777, 0, kNobody);
+    case Target::SharedLinkOfTheFolderOwner:
+        return sharedLink(dir, 01777, kNobody, kNobody);
+    case Target::SharedLinkOfTheUser:
+        return sharedLink(dir, 01777, kNobody, 0);
+    case Target::SharedChainThroughSomeoneElse: {
+        const auto shared = dir / "shared";
+        return std::filesystem::create_directory(shared) && sharedLink(shared, 01777, 0, kNobody) &&
+               ::symlink("shared/a.txt", path.c_str()) == 0;
+    }
+    case Target::StickyOwnerOnlyLinkOfSomeoneElse:
+        return sharedLink(dir, 01755, 0, kNobody);
+    case Target::WritableNotStickyLinkOfSomeoneElse:
+        return sharedLink(dir, 0777, 0, kNobody);
     case Target::SizeLimit: {
         // The writing then fails as on a full disk, with EFBIG instead of SIGXFSZ.
         const rlimit limit{4096, 4096};
@@ -788,6 +825,26 @@ void TestTextFile::replacesOnlyWhenComplete_data() {
     QTest::newRow("full disk: the old file kept")
         << Target::FullDisk << QByteArray("I/O error 112") << QByteArray("file")
         << QByteArray("old") << 0644 << -1 << QByteArrayList{"a.txt", "fill"};
+    // As the kernel guards links in shared folders (fs.protected_symlinks): in a sticky folder
+    // that everybody may write, only a link of the user's or of the folder's owner is followed.
+    QTest::newRow("shared folder, somebody else's link: refused, its file kept")
+        << Target::SharedLinkOfSomeoneElse << denied << QByteArray("link") << QByteArray("old")
+        << 0604 << -1 << withReal;
+    QTest::newRow("shared folder, the folder owner's link: followed")
+        << Target::SharedLinkOfTheFolderOwner << QByteArray("written") << QByteArray("link")
+        << moves << 0604 << -1 << withReal;
+    QTest::newRow("shared folder, the user's own link: followed")
+        << Target::SharedLinkOfTheUser << QByteArray("written") << QByteArray("link") << moves
+        << 0604 << -1 << withReal;
+    QTest::newRow("the user's link to somebody else's in a shared folder: refused")
+        << Target::SharedChainThroughSomeoneElse << denied << QByteArray("link")
+        << QByteArray("old") << 0604 << -1 << QByteArrayList{"a.txt", "shared"};
+    QTest::newRow("sticky folder only its owner writes, somebody else's link: followed")
+        << Target::StickyOwnerOnlyLinkOfSomeoneElse << QByteArray("written") << QByteArray("link")
+        << moves << 0604 << -1 << withReal;
+    QTest::newRow("folder everybody writes, not sticky, somebody else's link: followed")
+        << Target::WritableNotStickyLinkOfSomeoneElse << QByteArray("written") << QByteArray("link")
+        << moves << 0604 << -1 << withReal;
     QTest::newRow("file size limit reached: the old file kept")
         << Target::SizeLimit << QByteArray("I/O error 223") << QByteArray("file")
         << QByteArray("old") << 0644 << -1 << one;

@@ -6,6 +6,7 @@
 #include "image_view.h"
 #include "listing_findings.h"
 #include "move_list.h"
+#include "os_file.h"
 #include "picture_window.h"
 #include "return_key.h"
 #include "route_report.h"
@@ -101,8 +102,9 @@ void MainWindow::btStartClick(QObject* /*Sender*/) {
                 .beforeTrace = {},
                 .moves = [&moves](std::string_view line) { moves.add(line); },
             };
-            return runStart(mapa, {mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)},
-                            sinks);
+            const RunFiles files{mapPath_.path(*ui_->edVstup), movePath_.path(*ui_->edTXT)};
+            removeStaleTemporaryFiles({files.moves});
+            return runStart(mapa, files, sinks);
         }();
         underlineFindings(*ui_->Memo1, run.findings);
         nakresliMapu(run.map.width, run.findings);

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "file_dialog.h"
 #include "file_names.h"
+#include "os_file.h"
 #include "png_file.h"
 #include "zoom_window.h"
 
@@ -67,8 +68,11 @@ bool PictureMenu::eventFilter(QObject* /*watched*/, QEvent* event) {
 
 void PictureMenu::save() {
     const QImage picture = view_.picture();
-    if (const auto file = saveDialog_.run(view_.window()))
-        savePng(picture, withExtension(toPath(*file), ".png"));
+    if (const auto file = saveDialog_.run(view_.window())) {
+        const std::filesystem::path path = withExtension(toPath(*file), ".png");
+        removeStaleTemporaryFiles({path});
+        savePng(picture, path);
+    }
 }
 
 void PictureMenu::magnify() {

@@ -127,7 +127,7 @@ class Display:
         try:
             server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-                 "-nolisten", "tcp"],
+                 "-nolisten", "tcp", "-noreset"],
                 pass_fds=[write_end], stdout=self.output, stderr=subprocess.PIPE,
                 preexec_fn=die_with_parent)
         finally:

@@ -314,6 +314,18 @@ std::vector<Case> cases(const fs::path& examples) {
         {"move file in a missing folder", "Invalid filename.",
          [](auto& c) { return runSmallIn(c, c.folder / "map.txt", c.folder / "none" / "a.txt"); }},
         {"map on a drive that does not exist", "File not found.", missingDrive},
+        // The map is told by the file itself, whatever its name.
+        {"move file another name of the map (a hard link)",
+         "Soubor s trasou nesmí být soubor mapy.",
+         [](auto& c) {
+             writeFile(c.folder / "map.txt", kSmallMap);
+             if (!CreateHardLinkW((c.folder / "link.txt").c_str(), (c.folder / "map.txt").c_str(),
+                                  nullptr))
+                 throw Skip{"no hard link: " + shown(GetLastError())};
+             return runSmall(c.folder / "map.txt", c.folder / "link.txt");
+         }},
+        {"move file the map in other letters", "Soubor s trasou nesmí být soubor mapy.",
+         [](auto& c) { return runSmallIn(c, c.folder / "map.txt", c.folder / "MAP.TXT"); }},
         {"named pipe without a server as the map", "File not found.",
          [](auto& c) { return runSmall(L"\\\\.\\pipe\\trasa-none", c.folder / "a.txt"); }},
         {"named pipe as the map", "File access denied.", namedPipeAsMap},
