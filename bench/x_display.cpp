@@ -116,11 +116,13 @@ bool windowManagerRunning(const QString& /*display*/) {
 } // namespace
 
 XServer::XServer() {
+    // Without -noreset the server resets whenever its last client leaves, and refuses a program
+    // that starts at that moment.
     server_.setStandardErrorFile(QProcess::nullDevice());
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1400x900x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+                   QStringLiteral("0"), QStringLiteral("1400x900x24"), QStringLiteral("-noreset"),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     QElapsedTimer timer;
     timer.start();
