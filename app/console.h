@@ -10,4 +10,11 @@ bool standardErrorIsTerminal();
 // a pipe stays where it goes. Elsewhere the streams are already the terminal's.
 void useParentConsole();
 
+enum class StandardChannel { Output, Error };
+
+// Whether the standard output or error was closed when the program started. A closed one is taken
+// by a placeholder that refuses every write, so that no file opened later gets its number and the
+// program's text.
+bool holdIfClosed(StandardChannel channel);
+
 } // namespace trasa

@@ -26,4 +26,9 @@ void useParentConsole() {
     }
 }
 
+// A program of the GUI subsystem often has no standard streams at all; its writes go nowhere.
+bool holdIfClosed(StandardChannel) {
+    return false;
+}
+
 } // namespace trasa

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ ExitStatus writeText(int argc, char* argv[], const CommandLine& line) {
         return ExitStatus::Usage;
     }
     if (const std::string failure = out.failure(); !failure.empty()) {
-        err.stream() << "trasa: standardní výstup: " << failure << std::endl;
+        err.stream() << "trasa: " << failure << std::endl;
         return ExitStatus::Failure;
     }
     return status;
@@ -143,5 +144,12 @@ int run(int argc, char* argv[]) {
 } // namespace trasa
 
 int main(int argc, char* argv[]) {
-    return trasa::run(argc, argv);
+    try {
+        return trasa::run(argc, argv);
+    } catch (const std::bad_alloc& error) {
+        // The runs report their own; this is the command line's or Qt's start.
+        trasa::StandardStream err(trasa::StandardStream::Channel::Error);
+        err.stream() << "trasa: " << trasa::errorText(error) << std::endl;
+        return static_cast<int>(trasa::ExitStatus::Failure);
+    }
 }

@@ -56,6 +56,17 @@ std::string StandardStream::failure() {
     return buffer_.failure();
 }
 
+StandardStream::Buffer::Buffer(Channel channel)
+    : channel_(channel), closed_(holdIfClosed(channel)) {}
+
+std::string StandardStream::Buffer::failure() const {
+    const std::string name =
+        channel_ == Channel::Output ? "standardní výstup" : "standardní chybový výstup";
+    if (closed_ && wroteToClosed_)
+        return name + " je zavřený";
+    return failure_.empty() ? std::string() : name + ": " + failure_;
+}
+
 StandardStream::Buffer::~Buffer() {
     sync();
 }
@@ -74,6 +85,12 @@ std::streamsize StandardStream::Buffer::xsputn(const char* text, std::streamsize
 int StandardStream::Buffer::sync() {
     if (pending_.empty())
         return 0;
+    if (closed_) {
+        // There is nothing to write to.
+        pending_.clear();
+        wroteToClosed_ = true;
+        return -1;
+    }
     std::string reason = writeAll(channel_, pending_);
     pending_.clear();
     if (reason.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console.h"
+
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -11,7 +13,7 @@ namespace trasa {
 // Windows a console gets the text as UTF-16 and a file or a pipe gets UTF-8.
 class StandardStream {
 public:
-    enum class Channel { Output, Error };
+    using Channel = StandardChannel;
 
     explicit StandardStream(Channel channel) : buffer_(channel) {}
     StandardStream(const StandardStream&) = delete;
@@ -19,15 +21,17 @@ public:
 
     std::ostream& stream() { return stream_; }
 
-    // Writes what is pending; the reason of the first failed write, empty when none failed.
+    // Writes what is pending; what failed, for the end of the run ("standardní výstup: " and the
+    // reason of the first failed write, or "standardní výstup je zavřený"), empty when nothing
+    // failed.
     std::string failure();
 
 private:
     class Buffer : public std::streambuf {
     public:
-        explicit Buffer(Channel channel) : channel_(channel) {}
+        explicit Buffer(Channel channel);
         ~Buffer() override;
-        const std::string& failure() const { return failure_; }
+        std::string failure() const;
 
     protected:
         int_type overflow(int_type c) override;
@@ -36,6 +40,8 @@ private:
 
     private:
         Channel channel_;
+        bool closed_;
+        bool wroteToClosed_ = false;
         std::string pending_;
         std::string failure_;
     };

@@ -81,7 +81,7 @@ BatchResult runBatchMap(const BatchFiles& files) {
         result.status = run.trace.goalReached ? ExitStatus::Success : ExitStatus::GoalNotReached;
         result.run = std::move(run);
     } catch (const std::exception& error) {
-        result.error = nameOf(*file) + ": " + errorText(error.what());
+        result.error = nameOf(*file) + ": " + errorText(error);
     }
     return result;
 }

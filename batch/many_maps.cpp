@@ -14,7 +14,9 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace trasa {
@@ -41,6 +43,19 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
     return rank(b) > rank(a) ? b : a;
 }
 
+constexpr std::chrono::milliseconds kPrintInterval(100);
+
+// The files a worker has open at once (a map, or an output and the randomness for its temporary
+// name), and those the program keeps open beside the workers (standard streams, Qt's own, the
+// libraries' and a margin).
+constexpr int kFilesPerWorker = 2;
+constexpr int kFilesKept = 16;
+
+// A failed run without its words: not even they found memory.
+bool outOfMemory(const BatchResult& result) {
+    return result.status == ExitStatus::Failure && result.error.empty();
+}
+
 // The runs' output, filled in by the workers in any order and read in the given order.
 class Results {
 public:
@@ -58,12 +73,14 @@ public:
             changed_.notify_one();
     }
 
-    // Waits a tenth of a second, or until all are there; takes the results from `next` on that
-    // are there. So the output comes at most ten times a second.
-    std::vector<BatchResult> takeReady(std::size_t next, int& done) {
+    // Waits a tenth of a second, or until all are there, when `wait`; takes the results from
+    // `next` on that are there. So the output comes at most ten times a second.
+    std::vector<BatchResult> takeReady(std::size_t next, int& done, bool wait) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(100),
-                          [this] { return static_cast<std::size_t>(done_) == results_.size(); });
+        if (wait)
+            changed_.wait_for(lock, kPrintInterval, [this] {
+                return static_cast<std::size_t>(done_) == results_.size();
+            });
         std::vector<BatchResult> ready;
         for (std::size_t i = next; i < results_.size() && results_[i]; ++i)
             ready.push_back(std::move(*results_[i]));
@@ -151,6 +168,15 @@ std::string manyMapsOverwrite(const ManyMaps& job) {
     return {};
 }
 
+int manyMapsWorkers(const ManyMaps& job) {
+    int workers = job.jobs > 0 ? job.jobs : QThread::idealThreadCount();
+    workers = std::min({workers, kMaxJobs, static_cast<int>(job.maps.size())});
+    // Beyond the limit, maps would fail with "Too many open files".
+    if (const std::optional<int> files = openFileLimit())
+        workers = std::min(workers, std::max(1, (*files - kFilesKept) / kFilesPerWorker));
+    return workers;
+}
+
 ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err,
                        bool showProgress) {
     std::error_code made;
@@ -170,35 +196,69 @@ ExitStatus runManyMaps(const ManyMaps& job, std::ostream& out, std::ostream& err
     removeStaleTemporaryFiles(outputs);
     Results results(count);
     std::atomic<std::size_t> next{0};
-    const int workers =
-        std::min(job.jobs > 0 ? job.jobs : QThread::idealThreadCount(), static_cast<int>(count));
+    const auto runMap = [&](std::size_t index) {
+        BatchResult result;
+        try {
+            result = runBatchMap(filesOf(job, job.maps[index]));
+        } catch (const std::bad_alloc&) {
+            // Only what takes no memory: a failure without its words, which the printing adds.
+            result = BatchResult{};
+        }
+        results.put(index, std::move(result));
+    };
+    const int workers = manyMapsWorkers(job);
     std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i) {
-        threads.emplace_back([&] {
-            for (std::size_t index = next++; index < count; index = next++) {
-                results.put(index, runBatchMap(filesOf(job, job.maps[index])));
-            }
-        });
+        try {
+            threads.emplace_back([&] {
+                for (std::size_t index = next++; index < count; index = next++)
+                    runMap(index);
+            });
+        } catch (const std::system_error&) {
+            // The system gives no more threads: those that started do the rest.
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
     }
 
     ProgressLine progress(err, static_cast<int>(count));
     ExitStatus status = ExitStatus::Success;
-    for (std::size_t printed = 0; printed < count;) {
-        int done = 0;
-        const std::vector<BatchResult> ready = results.takeReady(printed, done);
-        if (!ready.empty() && showProgress)
-            progress.clear();
-        for (const BatchResult& result : ready) {
-            const std::filesystem::path& map = job.maps[printed++];
-            out << outputLine(job, map, result);
-            err << findingLines(map, result.findings);
-            if (!result.error.empty())
-                err << "trasa: " << result.error << '\n';
-            status = worse(status, result.status);
+    try {
+        for (std::size_t printed = 0; printed < count;) {
+            if (threads.empty()) {
+                // No worker could start: this thread runs the maps, a tenth of a second at a time.
+                const auto until = std::chrono::steady_clock::now() + kPrintInterval;
+                for (std::size_t index = next++; index < count; index = next++) {
+                    runMap(index);
+                    if (std::chrono::steady_clock::now() >= until)
+                        break;
+                }
+            }
+            int done = 0;
+            const std::vector<BatchResult> ready =
+                results.takeReady(printed, done, !threads.empty());
+            if (!ready.empty() && showProgress)
+                progress.clear();
+            for (const BatchResult& result : ready) {
+                const std::filesystem::path& map = job.maps[printed++];
+                out << outputLine(job, map, result);
+                err << findingLines(map, result.findings);
+                if (!result.error.empty())
+                    err << "trasa: " << result.error << '\n';
+                if (outOfMemory(result))
+                    err << "trasa: " << nameOf(map) << ": " << errorText(std::bad_alloc()) << '\n';
+                status = worse(status, result.status);
+            }
+            out.flush();
+            if (showProgress)
+                progress.show(done);
         }
-        out.flush();
-        if (showProgress)
-            progress.show(done);
+    } catch (const std::bad_alloc& error) {
+        // The workers finish their maps before the threads are gone.
+        err << "trasa: " << errorText(error) << std::endl;
+        return ExitStatus::Failure;
     }
     if (showProgress)
         progress.clear();

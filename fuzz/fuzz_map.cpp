@@ -1,10 +1,17 @@
-// Feeds arbitrary bytes as a map file through readMap, traceRoute and checkMap and aborts when a
-// result contradicts what the bytes say.
+// Feeds arbitrary bytes as a map file through readMap, traceRoute and checkMap, paints the grid and
+// encodes the picture as PNG, and runs the map once more with one of its file operations failing;
+// aborts when a result contradicts what the bytes say.
+#include "canvas.h"
+#include "counting_probe.h"
 #include "grid.h"
 #include "map_checks.h"
 #include "map_reader.h"
+#include "painting.h"
+#include "png_encoding.h"
 #include "route.h"
 #include "route_report.h"
+
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +20,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -211,8 +220,11 @@ void checkFindings(const std::vector<trasa::MapFinding>& findings,
     }
 }
 
-void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& mapPath,
-             const std::filesystem::path& movePath) {
+// Returns what the reader found; none when it refused the map.
+std::optional<trasa::MapInfo> runOnce(Grid& grid, std::string_view bytes,
+                                      const std::filesystem::path& mapPath,
+                                      const std::filesystem::path& movePath,
+                                      trasa::IoProbe* probe) {
     const std::vector<std::string> lines = splitLines(bytes);
     const auto beforeReading = std::make_unique<Grid>(grid);
     std::vector<std::string> listing;
@@ -225,7 +237,8 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
             [&](int width, int rows) {
                 reportedWidth = width;
                 reportedRows = rows;
-            });
+            },
+            probe);
     } catch (const trasa::MapTooLargeError& error) {
         check(fittingLines(lines) < lines.size(), "a map that fits is not refused");
         check(std::string_view(error.what()) ==
@@ -233,7 +246,7 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
               "refusal message");
         check(sameCells(*withLines(*beforeReading, lines, fittingLines(lines)), grid),
               "the lines before the refused one are stored");
-        return;
+        return std::nullopt;
     }
     check(fittingLines(lines) == lines.size(), "an oversize map is refused");
     check(info.rows >= 0 && info.rows <= kMaxIndex, "rows within 0..260");
@@ -249,7 +262,8 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
     const auto beforeTrace = std::make_unique<Grid>(grid);
     std::vector<std::string> moves;
     const trasa::Trace trace = trasa::traceRoute(
-        grid, info.start, movePath, [&](std::string_view line) { moves.emplace_back(line); });
+        grid, info.start, movePath, [&](std::string_view line) { moves.emplace_back(line); },
+        probe);
     std::string expected;
     for (const auto& move : moves)
         expected += move + "\r\n";
@@ -270,6 +284,108 @@ void runOnce(Grid& grid, std::string_view bytes, const std::filesystem::path& ma
               trace.moves == traced.moves && trace.goalReached == traced.goalReached &&
               trace.end == traced.end,
           "the checks change neither the grid nor the trace");
+    return info;
+}
+
+// The colours of the codes that set their own; the others keep the colour last set.
+std::optional<QRgb> ownColour(char cell) {
+    switch (cell) {
+    case code::Road:
+        return qRgb(0, 0, 255);
+    case code::Route:
+        return qRgb(0, 0, 128);
+    case code::Goal:
+        return qRgb(255, 0, 0);
+    case code::Driven:
+        return qRgb(255, 255, 255);
+    case code::GoalEntry:
+        return qRgb(255, 255, 0);
+    case code::NoRoad:
+        return qRgb(192, 220, 192);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isCodeColour(QRgb pixel) {
+    for (const char cell :
+         {code::Road, code::Route, code::Goal, code::Driven, code::GoalEntry, code::NoRoad}) {
+        if (*ownColour(cell) == pixel)
+            return true;
+    }
+    return false;
+}
+
+// Paints the grid as the picture shows it and encodes it: each cell of a code with a colour of its
+// own has it, every other one a colour some code has or the first pen's black, the rest of the
+// picture the background; when `decode`, the PNG decodes to the very pixels (decoding costs more
+// than all the rest).
+void checkPicture(const Grid& grid, int width, bool decode) {
+    // Kept across inputs, which saves a new bitmap's pages each time: the painting covers all of
+    // it before anything else.
+    static trasa::Canvas canvas(QSize(trasa::kPictureSize, trasa::kPictureSize));
+    trasa::paintMap(grid, width, canvas);
+    const QImage& image = canvas.image();
+    const QRgb background = *ownColour(code::NoRoad);
+    const int size = width == 0 ? 0 : trasa::kPictureSize / width;
+    for (int r = 1; r <= width; ++r) {
+        for (int t = 1; t <= width; ++t) {
+            const QPoint centre((t - 1) * size + size / 2, (r - 1) * size + size / 2);
+            check(trasa::cellAt(width, centre) == Position{t, r}, "a cell's pixels map back to it");
+            const QRgb pixel = image.pixel(centre) | 0xff000000u;
+            if (const std::optional<QRgb> own = ownColour(grid.at({t, r})))
+                check(pixel == *own, "a cell has its code's colour");
+            else
+                check(pixel == qRgb(0, 0, 0) || isCodeColour(pixel),
+                      "a cell without a colour of its own takes one that is set");
+        }
+    }
+    const int painted = width * size;
+    if (painted < trasa::kPictureSize)
+        check((image.pixel(trasa::kPictureSize - 1, trasa::kPictureSize - 1) | 0xff000000u) ==
+                  background,
+              "beyond the cells the background");
+    const QByteArray png = trasa::encodePng(image);
+    if (decode)
+        check(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32) == image,
+              "the PNG decodes to the picture's pixels");
+}
+
+bool hasTemporaryFiles(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".trasa-"))
+            return true;
+    }
+    return false;
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    check(out.good(), "file written");
+}
+
+// The map run again with its file operation numbered `failAt` failing, of the `operations` a whole
+// run makes: the failure comes through as it was raised, the move file keeps its old bytes and no
+// temporary file is left.
+void checkFailure(const std::filesystem::path& mapPath, const std::filesystem::path& movePath,
+                  int failAt) {
+    writeFile(movePath, "old");
+    CountingProbe probe(failAt);
+    const auto grid = std::make_unique<Grid>();
+    const auto ignore = [](std::string_view) {};
+    bool failed = false;
+    try {
+        const trasa::MapInfo info = trasa::readMap(
+            *grid, mapPath, ignore, [](int, int) {}, &probe);
+        trasa::traceRoute(*grid, info.start, movePath, ignore, &probe);
+    } catch (const trasa::EInOutError& error) {
+        check(error.errorCode() == CountingProbe::kInjectedError, "the injected failure");
+        failed = true;
+    }
+    check(failed, "the operation numbered fails");
+    check(readFile(movePath) == "old", "a failed run leaves the old move file");
+    check(!hasTemporaryFiles(movePath.parent_path()), "a failed run leaves no temporary file");
 }
 
 // A folder of this process for the map and move files, removed at exit.
@@ -302,13 +418,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto leftover = std::make_unique<Grid>();
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(workspace.mapPath(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        check(out.good(), "map file written");
-    }
+    writeFile(workspace.mapPath(), bytes);
+    CountingProbe operations;
     const auto fresh = std::make_unique<Grid>();
-    runOnce(*fresh, bytes, workspace.mapPath(), workspace.movePath());
-    runOnce(*leftover, bytes, workspace.mapPath(), workspace.movePath());
+    if (const auto info =
+            runOnce(*fresh, bytes, workspace.mapPath(), workspace.movePath(), &operations))
+        checkPicture(*fresh, info->width, false);
+    if (const auto info =
+            runOnce(*leftover, bytes, workspace.mapPath(), workspace.movePath(), nullptr))
+        checkPicture(*leftover, info->width, true);
+    // Which operation fails follows from the bytes, so that the fuzzer can steer it.
+    if (operations.count() > 0)
+        checkFailure(workspace.mapPath(), workspace.movePath(),
+                     1 + static_cast<int>(std::hash<std::string_view>{}(bytes) %
+                                          static_cast<std::size_t>(operations.count())));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "io_error.h"
 
+#include <new>
 #include <utility>
 
 namespace trasa {
@@ -35,6 +36,13 @@ std::string errorText(std::string_view message) {
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
+}
+
+std::string errorText(const std::exception& error) {
+    // What a failed allocation says of itself means nothing to the user.
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return errorText("Nedostatek paměti");
+    return errorText(error.what());
 }
 
 } // namespace trasa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,5 +52,8 @@ std::string ioErrorMessage(int errorCode);
 // A failure's message as it is reported (UTF-8): a full stop is appended when the last character
 // sorts after one.
 std::string errorText(std::string_view message);
+
+// A failure as it is reported: its message, or "Nedostatek paměti." for a failed allocation.
+std::string errorText(const std::exception& error);
 
 } // namespace trasa

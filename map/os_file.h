@@ -106,4 +106,8 @@ void removeStaleTemporaryFiles(const std::vector<std::filesystem::path>& outputs
 // caught: what it interrupts, removeStaleTemporaryFiles finds later.
 void removeTemporaryFilesOnSignals();
 
+// How many files the program may have open at once; none where the system sets no such limit for
+// it.
+std::optional<int> openFileLimit();
+
 } // namespace trasa

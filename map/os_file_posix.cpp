@@ -1,8 +1,11 @@
+#include "os_file.h"
 #include "os_file_system.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +132,14 @@ bool systemMayFollowLink(const std::filesystem::path& link) {
 
 void systemRemove(const std::filesystem::path& path) {
     ::unlink(path.c_str());
+}
+
+std::optional<int> openFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > static_cast<rlim_t>(INT_MAX))
+        return std::nullopt;
+    return static_cast<int>(limit.rlim_cur);
 }
 
 } // namespace trasa

@@ -1,3 +1,4 @@
+#include "os_file.h"
 #include "os_file_system.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -186,6 +187,11 @@ bool systemMayFollowLink(const std::filesystem::path& /*link*/) {
 
 void systemRemove(const std::filesystem::path& path) {
     _wremove(path.c_str());
+}
+
+std::optional<int> openFileLimit() {
+    // The C runtime's handles run to thousands; the system's own have no limit of this kind.
+    return std::nullopt;
 }
 
 } // namespace trasa

@@ -1,12 +1,16 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <new>
 
 namespace trasa {
 
 Canvas::Canvas(QSize size)
     : size_(size), image_(size, QImage::Format_RGB32),
       stride_(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))) {
+    // Qt gives a null image when it cannot allocate the bitmap.
+    if (image_.isNull() && !size.isEmpty())
+        throw std::bad_alloc();
     // Not QImage::fill: its AVX code leaves the upper halves of the vector registers in use, and
     // zlib's SSE code, which encodes the PNG next, then runs three times slower.
     FillRect(0, 0, size.width(), size.height());
@@ -47,7 +51,11 @@ Canvas::Area Canvas::clip(int x1, int y1, int x2, int y2) const {
 
 // One call per drawing call: it detaches the bitmap from copies of image() handed out earlier.
 QRgb* Canvas::pixels() {
-    return reinterpret_cast<QRgb*>(image_.bits());
+    uchar* const bits = image_.bits();
+    // A detach that finds no memory leaves no bitmap.
+    if (bits == nullptr && !size_.isEmpty())
+        throw std::bad_alloc();
+    return reinterpret_cast<QRgb*>(bits);
 }
 
 } // namespace trasa

@@ -10,7 +10,8 @@ namespace trasa {
 // from (x1, y1) to (x2 - 1, y2 - 1); the pen is always 1 pixel wide and solid.
 class Canvas {
 public:
-    // A new canvas has a black pen and a white brush.
+    // A new canvas has a black pen and a white brush. Throws std::bad_alloc when there is no
+    // memory for the bitmap.
     explicit Canvas(QSize size);
 
     const QImage& image() const { return image_; }
@@ -18,7 +19,8 @@ public:
     void setBrushColor(QRgb colour) { brush_ = colour; }
     void setPenColor(QRgb colour) { pen_ = colour; }
 
-    // FillRect and Rectangle keep the names of the canvas that the painting was written for.
+    // FillRect and Rectangle keep the names of the canvas that the painting was written for. Both
+    // throw std::bad_alloc when the bitmap, shared with a copy of image(), cannot be copied.
     // Fills the rectangle with the brush.
     void FillRect(int x1, int y1, int x2, int y2);
     // A pen outline on the rectangle's border pixels, the inside filled with the brush.

@@ -1,6 +1,7 @@
 #include "png_encoding.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 
 #include <png.h>
 
@@ -8,7 +9,11 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace trasa {
@@ -58,25 +63,81 @@ bool toIndexes(const QImage& image, Palette& palette, std::vector<std::uint8_t>&
     return true;
 }
 
+// Where libpng writes, and what it said when it failed.
+struct PngOutput {
+    QByteArray bytes;
+    bool outOfMemory = false;
+    // Filled in by libpng's callbacks, which must not allocate: its error, and the first warning,
+    // which often says what made the error.
+    std::array<char, 128> reason{};
+    std::array<char, 128> warning{};
+};
+
 void appendBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* bytes = static_cast<QByteArray*>(png_get_io_ptr(png));
-    bytes->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    // No exception may cross libpng's frames; its own failure jumps back instead.
+    try {
+        output->bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return;
+    } catch (const std::bad_alloc&) {
+        output->outOfMemory = true;
+    }
+    png_error(png, "out of memory");
 }
 
 void flushNothing(png_structp) {}
 
-// libpng reports failures by a long jump; nothing here needs unwinding.
-bool writePalettePng(int width, int height, const Palette& palette, const std::uint8_t* indexes,
-                     QByteArray& bytes) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng's and zlib's memory, so that a failed allocation is told from other failures.
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    void* memory = std::malloc(size);
+    if (memory == nullptr)
+        static_cast<PngOutput*>(png_get_mem_ptr(png))->outOfMemory = true;
+    return memory;
+}
+
+void release(png_structp, png_voidp memory) {
+    std::free(memory);
+}
+
+[[noreturn]] void keepReason(png_structp png, png_const_charp message) {
+    auto* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+    std::snprintf(output->reason.data(), output->reason.size(), "%s", message);
+    png_longjmp(png, 1);
+}
+
+void keepFirstWarning(png_structp png, png_const_charp message) {
+    auto* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+    if (output->warning.front() == '\0')
+        std::snprintf(output->warning.data(), output->warning.size(), "%s", message);
+}
+
+std::string reasonOf(const PngOutput& output) {
+    std::string reason = output.reason.data();
+    if (output.warning.front() != '\0')
+        reason += std::string(" (") + output.warning.data() + ')';
+    return reason;
+}
+
+// libpng reports failures by a long jump; nothing here needs unwinding. Throws with libpng's reason
+// when it fails.
+void writePalettePng(int width, int height, const Palette& palette, const std::uint8_t* indexes,
+                     PngOutput& output) {
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &output, keepReason,
+                                                keepFirstWarning, &output, allocate, release);
     if (png == nullptr)
-        return false;
+        throw std::bad_alloc();
     png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::bad_alloc();
     }
-    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (output.outOfMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error("chyba kódování PNG: " + reasonOf(output));
+    }
+    png_set_write_fn(png, &output, appendBytes, flushNothing);
     png_set_compression_level(png, kCompressionLevel);
     // Filters only help photographs; on a palette they cost time and bytes.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -96,14 +157,14 @@ bool writePalettePng(int width, int height, const Palette& palette, const std::u
         png_write_row(png, indexes + static_cast<std::ptrdiff_t>(y) * width);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 QByteArray encodeWithQt(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        throw std::runtime_error("PNG encoding failed");
+    QImageWriter writer(&buffer, "PNG");
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image))
+        throw std::runtime_error("chyba kódování PNG: " + writer.errorString().toStdString());
     return bytes;
 }
 
@@ -114,14 +175,15 @@ QByteArray encodePng(const QImage& image) {
         return encodeWithQt(image);
     // No copy when the image is in this format already, as the canvas is.
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull() && !image.isNull())
+        throw std::bad_alloc();
     Palette palette;
     std::vector<std::uint8_t> indexes;
     if (!toIndexes(rgb, palette, indexes))
         return encodeWithQt(image);
-    QByteArray bytes;
-    if (!writePalettePng(rgb.width(), rgb.height(), palette, indexes.data(), bytes))
-        throw std::runtime_error("PNG encoding failed");
-    return bytes;
+    PngOutput output;
+    writePalettePng(rgb.width(), rgb.height(), palette, indexes.data(), output);
+    return output.bytes;
 }
 
 } // namespace trasa

@@ -273,7 +273,7 @@ void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");   // run in a folder holding mapa.txt
     QTest::addColumn<QStringList>("environment"); // NAME=value, on top of one without a display
     QTest::addColumn<QString>("output");          // "pipe", "full": a full device, "closed": a
-                                                  // pipe nobody reads
+                                                  // pipe nobody reads, "shut": no standard output
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");      // a part of it; empty: nothing
@@ -315,6 +315,19 @@ void TestCommandLine::program_data() {
     QTest::newRow("version to a closed pipe")
         << QStringList{"--version"} << QStringList() << "closed" << 1 << QString()
         << "trasa: standardní výstup: Broken pipe\n"
+        << QByteArray();
+    // Not even a file that the program opens takes the place of the missing output.
+    QTest::newRow("version with no standard output")
+        << QStringList{"--version"} << QStringList() << "shut" << 1 << QString()
+        << "trasa: standardní výstup je zavřený\n"
+        << QByteArray();
+    QTest::newRow("batch with no standard output")
+        << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList() << "shut" << 1
+        << QString() << "trasa: standardní výstup je zavřený\n"
+        << moves;
+    QTest::newRow("many maps with no standard output")
+        << QStringList{"--batch", "--out", ".", "mapa.txt", "-j", "1"} << QStringList() << "shut"
+        << 1 << QString() << "trasa: standardní výstup je zavřený\n"
         << QByteArray();
     QTest::newRow("batch") << QStringList{"--batch", "mapa.txt", "tahy.txt"} << QStringList()
                            << "pipe" << 0 << dims + QStringLiteral("Tahů: 3, cíl dosažen.\n")
@@ -402,6 +415,10 @@ void TestCommandLine::program() {
             QSKIP("no device nodes can be made here");
         program.setStandardOutputFile(QString::fromStdString(full.string()));
     }
+    if (output == QStringLiteral("shut")) {
+        // As a shell's ">&-" leaves it.
+        program.setChildProcessModifier([] { close(1); });
+    }
     if (output == QStringLiteral("closed")) {
         program.setChildProcessModifier([] {
             // As a shell leaves it: the program has to ignore SIGPIPE itself.
@@ -425,6 +442,10 @@ void TestCommandLine::program() {
     else
         QVERIFY2(shownErr.contains(err), qPrintable(shownErr));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("tahy.txt"))), moves.isEmpty() ? "old" : moves);
+    // The many-maps rows' move file holds the moves alone, whatever went to standard output.
+    if (QFile::exists(dir.filePath(QStringLiteral("mapa-tahy.txt"))))
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("mapa-tahy.txt"))),
+                 QByteArray("1,0\r\n0,0\r\n0,0\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)

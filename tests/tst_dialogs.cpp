@@ -12,15 +12,18 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -59,6 +62,7 @@ private slots:
     void fileDialogStartsCleanAtEveryUse_data();
     void fileDialogStartsCleanAtEveryUse();
     void fontDialogChangesTheListingOnly();
+    void fontDialogShowsTheListingsFont();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
     void filesGivenAtStartAreConfirmed_data();
@@ -75,6 +79,7 @@ private slots:
     void fileDialogsKeepTheirSize_data();
     void fileDialogsKeepTheirSize();
     void fileDialogColumnsShowTheirTexts();
+    void fileDialogColumnsAreCzech();
     void droppedFileBecomesTheMap_data();
     void droppedFileBecomesTheMap();
     void namesThatAreNotTextOpenTheirFiles_data();
@@ -254,6 +259,47 @@ void TestDialogs::fontDialogChangesTheListingOnly() {
         confirm(modal);
     });
     QCOMPARE(control<QPlainTextEdit>(*form_, "Memo1")->palette().color(QPalette::Text), windowText);
+}
+
+// The dialog starts from its own font, and shows beside it the font the listing has now, which
+// the listing's tooltip names too.
+void TestDialogs::fontDialogShowsTheListingsFont() {
+    auto* listing = control<QPlainTextEdit>(*form_, "Memo1");
+    const QString designed = QStringLiteral("Courier, velikost 10, tučné");
+    QCOMPARE(listing->toolTip(), QStringLiteral("Písmo výpisu: ") + designed);
+    // Where the pointer rests on no finding of the map.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), listing->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(listing->viewport(), &hover);
+    QTRY_COMPARE(QToolTip::text(), listing->toolTip());
+
+    const QFont chosen(QStringLiteral("Liberation Serif"), 14);
+    QStringList seen;
+    const auto look = [&seen](QWidget* modal) {
+        auto* now = modal->findChild<QGroupBox*>(QStringLiteral("listingNow"));
+        QVERIFY(now);
+        const QLabel* sample = now->findChild<QLabel*>();
+        seen << now->title() << sample->font().family()
+             << fontChooser(modal)->currentFont().family();
+    };
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [&](QWidget* modal) {
+        look(modal);
+        fontChooser(modal)->setCurrentFont(chosen);
+        colourChoice(modal)->setCurrentIndex(10);
+        confirm(modal);
+    });
+    QCOMPARE(listing->toolTip(), QStringLiteral("Písmo výpisu: Liberation Serif, velikost 14"));
+    clickWithModal(control<QPushButton>(*form_, "btFont"), [&](QWidget* modal) {
+        look(modal);
+        const QLabel* sample =
+            modal->findChild<QGroupBox*>(QStringLiteral("listingNow"))->findChild<QLabel*>();
+        QCOMPARE(sample->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        modal->close();
+    });
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("Výpis nyní: ") + designed, QStringLiteral("Courier"),
+                          QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(),
+                          QStringLiteral("Výpis nyní: Liberation Serif, velikost 14"),
+                          chosen.family(), chosen.family()}));
 }
 
 void TestDialogs::qtDialogsSpeakCzech_data() {
@@ -470,6 +516,30 @@ void TestDialogs::fileDialogColumnsShowTheirTexts() {
             QTRY_VERIFY2(details->columnWidth(column) >= view->sizeHintForColumn(column),
                          qPrintable(QString::number(column)));
     });
+}
+
+// Run under an English system locale (see CMakeLists.txt): the sizes, types and dates in Czech.
+void TestDialogs::fileDialogColumnsAreCzech() {
+    QCOMPARE(QLocale::system().language(), QLocale::English);
+    const QString map = writeFile(QStringLiteral("mapa.txt"), QByteArray(251, 'X'));
+    const QDateTime modified = QFileInfo(map).lastModified();
+    form_->confirmFiles(toPath(map), {});
+    QStringList shown;
+    clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [&shown](QWidget* modal) {
+        QVERIFY(modal);
+        auto* details = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(details);
+        QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
+        const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
+        for (int column = 1; column < 4; ++column)
+            shown << row.siblingAtColumn(column).data().toString();
+    });
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("251 bajtů"), QStringLiteral("prostý textový dokument"),
+                          czech.toString(modified, QLocale::ShortFormat)}));
+    // The program's own numbers keep their form.
+    QCOMPARE(QString::number(1234567), QStringLiteral("1234567"));
 }
 
 void TestDialogs::cancelledDialogChangesNothing_data() {

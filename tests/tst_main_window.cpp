@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <initializer_list>
 #include <memory>
@@ -280,15 +281,33 @@ void TestMainWindow::windowsStayOnTheScreen() {
     vertical->setValue(vertical->maximum());
     QRect shown = window.rect();
     shown.setRight(vertical->x() - 1);
-    if (auto* horizontal =
-            window.findChild<QScrollBar*>(QStringLiteral("cutWindowHorizontalScroll"));
-        horizontal->isVisibleTo(&window)) {
+    auto* horizontal = window.findChild<QScrollBar*>(QStringLiteral("cutWindowHorizontalScroll"));
+    if (horizontal->isVisibleTo(&window)) {
         horizontal->setValue(horizontal->maximum());
         shown.setBottom(horizontal->y() - 1);
     }
     QVERIFY2(
         shown.contains(button->geometry()),
         qPrintable(QStringLiteral("%1 %2").arg(button->geometry().bottom()).arg(shown.bottom())));
+
+    // Tabbing to the control brings it into the view from the other end; a click does not.
+    vertical->setValue(0);
+    horizontal->setValue(0);
+    button->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(vertical->value(), 0);
+    button->clearFocus();
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY2(shown.contains(button->geometry()),
+             qPrintable(QStringLiteral("%1 %2").arg(button->geometry().y()).arg(shown.bottom())));
+
+    // The wheel over the window, where no control takes it, scrolls the view back.
+    const int scrolled = vertical->value();
+    QVERIFY(scrolled > 0);
+    QWheelEvent wheel(QPointF(1, 1), window.mapToGlobal(QPointF(1, 1)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+    QVERIFY(wheel.isAccepted());
+    QCOMPARE(vertical->value(), std::max(0, scrolled - QApplication::wheelScrollLines() * 20));
 }
 
 int main(int argc, char* argv[]) {

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -139,6 +140,9 @@ private slots:
     void cellTips_data();
     void cellTips();
     void tipsInThePictureAndTheMagnifier();
+    void cellCursor_data();
+    void cellCursor();
+    void menuFromTheKeyboard();
 };
 
 void TestPictureWindow::window() {
@@ -696,6 +700,86 @@ void TestPictureWindow::tipsInThePictureAndTheMagnifier() {
                   magnified = true;
               });
     QVERIFY(magnified);
+}
+
+void TestPictureWindow::cellCursor_data() {
+    QTest::addColumn<QString>("keys"); // L, R, U, D: the arrows, after Tab from "Zavřít"
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("Tab alone: the first cell")
+        << "" << QStringLiteral("Řádek 1, sloupec 1: „S“ – Start");
+    QTest::newRow("right") << "R"
+                           << QStringLiteral("Řádek 1, sloupec 2: „:“ – Bezpečná a pomalá trasa");
+    QTest::newRow("down and right") << "DRR" << QStringLiteral("Řádek 2, sloupec 3: „C“ – Cíl");
+    QTest::newRow("stops at the left and the top")
+        << "LLUU" << QStringLiteral("Řádek 1, sloupec 1: „S“ – Start");
+    QTest::newRow("stops at the right and the bottom")
+        << "RRRRDDDD" << QStringLiteral("Řádek 3, sloupec 3: „X“ – Není silnice");
+    QTest::newRow("back") << "RDLU" << QStringLiteral("Řádek 1, sloupec 1: „S“ – Start");
+}
+
+// The picture takes the focus by Tab after "Zavřít"; the arrows move the cell cursor over the
+// painted cells, and its cell's tip is shown and is the picture's description until the focus
+// leaves it.
+void TestPictureWindow::cellCursor() {
+    QFETCH(QString, keys);
+    QFETCH(QString, tip);
+    PictureWindow form;
+    ImageView* image = control<ImageView>(form, "Image1");
+    trasa::Grid grid;
+    const char* rows[] = {"S:X", "X:C", "XXX"};
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            grid.set({x, y}, rows[y - 1][x - 1]);
+    image->paint(grid, 3);
+    form.setRouteReport(QStringLiteral("Tahů: 1, cíl dosažen."));
+    const QString summary = image->accessibleDescription();
+    showAndWait(form);
+    auto* close = control<QPushButton>(form, "Button1");
+    QCOMPARE(QApplication::focusWidget(), close);
+    // The key's release goes where the focus has gone.
+    QTest::keyPress(close, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), image);
+    QTest::keyRelease(image, Qt::Key_Tab);
+    const QHash<QChar, Qt::Key> arrows{
+        {u'L', Qt::Key_Left}, {u'R', Qt::Key_Right}, {u'U', Qt::Key_Up}, {u'D', Qt::Key_Down}};
+    for (const QChar key : keys)
+        QTest::keyClick(image, arrows[key]);
+    QCOMPARE(shownTip(), tip);
+    QCOMPARE(image->accessibleDescription(), tip);
+
+    QTest::keyClick(image, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), close);
+    QCOMPARE(image->accessibleDescription(), summary);
+}
+
+// Shift+F10 and the Menu key open the picture's menu at the cursor's cell.
+void TestPictureWindow::menuFromTheKeyboard() {
+    PictureWindow form;
+    ImageView* image = control<ImageView>(form, "Image1");
+    trasa::Grid grid;
+    image->paint(grid, 2);
+    showAndWait(form);
+    image->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(image, Qt::Key_Right);
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QStringList entries;
+        QPoint at;
+        QTimer::singleShot(0, &form, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions())
+                    entries << action->text();
+                at = menu->pos();
+                menu->close();
+            }
+        });
+        QTest::keyClick(image, key, modifiers);
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("Uložit obrázek…"), QStringLiteral("Zvětšit")}));
+        // The middle of the second cell, 300 pixels wide.
+        QCOMPARE(at, image->mapToGlobal(QPoint(449, 149)));
+    }
 }
 
 int main(int argc, char* argv[]) {

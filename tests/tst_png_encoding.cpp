@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QTest>
 
+#include <stdexcept>
+
 using trasa::Canvas;
 using trasa::encodePng;
 
@@ -39,6 +41,8 @@ class TestPngEncoding : public QObject {
 private slots:
     void samePixels_data();
     void samePixels();
+    void failureNamesItsReason_data();
+    void failureNamesItsReason();
 };
 
 void TestPngEncoding::samePixels_data() {
@@ -60,6 +64,30 @@ void TestPngEncoding::samePixels() {
     const QByteArray png = encodePng(image);
     QCOMPARE(colourType(png), type);
     QCOMPARE(decoded(png), image);
+}
+
+void TestPngEncoding::failureNamesItsReason_data() {
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QString>("reason"); // libpng's own words, after what failed
+
+    QTest::newRow("no image")
+        << QImage() << "chyba kódování PNG: Invalid IHDR data (Image width is zero in IHDR)";
+    // Wider than libpng writes by default, yet a small bitmap.
+    QImage wide(1'000'001, 1, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QTest::newRow("wider than libpng takes")
+        << wide << "chyba kódování PNG: Invalid IHDR data (Image width exceeds user limit in IHDR)";
+}
+
+void TestPngEncoding::failureNamesItsReason() {
+    QFETCH(QImage, image);
+    QFETCH(QString, reason);
+    try {
+        encodePng(image);
+        QFAIL("encoded");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), reason);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPngEncoding)

@@ -388,7 +388,8 @@ void TestStartRun::findingsUnderlinedInTheListing() {
              QStringLiteral("„c“ není cíl: velká a malá písmena se rozlišují (v mapě 1×)"));
     QCOMPARE(tipAt(memo, 7), QStringLiteral("poslední řádek je prázdný: šířka mapy je 0 a obrázek "
                                             "nic neukáže"));
-    QTRY_COMPARE(tipAt(memo, 3), QString()); // a tip hides after a moment
+    // Off the findings the listing's own tooltip, which names its font.
+    QTRY_COMPARE(tipAt(memo, 3), QStringLiteral("Písmo výpisu: Courier, velikost 10, tučné"));
     QCOMPARE(reportShown, QStringLiteral("Tahů: 0, cíl nedosažen: mapa nemá start S. Neprojeté "
                                          "buňky trasy: 1.\nUpozornění k mapě: 4 (podtržená místa "
                                          "ve výpisu mapy)."));
@@ -398,7 +399,7 @@ void TestStartRun::findingsUnderlinedInTheListing() {
     clickWithModal(control<QPushButton>(*form_, "btStart"),
                    [&](QWidget*) { reportShown = control<QLabel>(*picture_, "lbTrasa")->text(); });
     QCOMPARE(underlines(memo), QStringList());
-    QTRY_COMPARE(tipAt(memo, 2), QString());
+    QTRY_COMPARE(tipAt(memo, 2), memo.toolTip());
     QCOMPARE(reportShown, QStringLiteral("Tahů: 4, cíl dosažen."));
 }
 

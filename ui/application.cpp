@@ -1,11 +1,13 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "io_error.h"
 #include "program_icon.h"
 #include "window_focus.h"
 
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 
 // The icons are compiled into this library; a static library's resources are registered by hand.
@@ -26,15 +28,19 @@ Application::Application(int& argc, char** argv)
     if (qtTexts_.load(QStringLiteral("qtbase_cs"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+    // And so are their numbers, dates and file types; the program writes its own numbers without
+    // a locale.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     // Lets task bars and compositors match the windows to trasa.desktop.
     setDesktopFileName(QStringLiteral("trasa"));
     registerIcons();
     setWindowIcon(programIcon());
     new WindowFocus(this);
+    installAccessibleRoles();
 }
 
 void Application::showException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(errorText(error.what())),
+    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(errorText(error)),
                     QMessageBox::Ok, activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QTreeView>
 
@@ -62,6 +64,38 @@ private:
     QLineEdit& name_;
 };
 
+// Qt's list writes the sizes and dates in the system's language, whatever the program's; these
+// take the program's own, Czech, as the names of the file types already do.
+class LocalColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == kSize && !files->isDir(file))
+            return size(files->size(file));
+        if (index.column() == kDate)
+            return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // Qt's Czech knows one form of "bytes" for every number.
+    static QString size(qint64 bytes) {
+        constexpr qint64 kKibibyte = 1024;
+        if (bytes >= kKibibyte)
+            return QLocale().formattedDataSize(bytes);
+        const char* unit = bytes == 1 ? "bajt" : bytes >= 2 && bytes <= 4 ? "bajty" : "bajtů";
+        return QStringLiteral("%1 %2").arg(bytes).arg(QString::fromUtf8(unit));
+    }
+
+    static constexpr int kSize = 1; // QFileSystemModel's columns
+    static constexpr int kDate = 3;
+};
+
 // Qt's detail view gives the size, type and date columns fixed widths that cut their texts; they
 // take the width of their texts whenever a folder has been listed.
 void showWholeColumns(QFileDialog& dialog) {
@@ -93,6 +127,7 @@ std::optional<QString> FileDialog::run(QWidget* parent) {
         dialog->selectFile(lastConfirmed_);
     }
     dialog->setHistory({});
+    dialog->setProxyModel(new LocalColumns(dialog.get()));
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         new TypedFileConfirms(*dialog, *name);
     dialog->resize(size_.boundedTo(dialog->screen()->availableSize()));

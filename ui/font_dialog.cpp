@@ -4,12 +4,14 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <array>
@@ -67,7 +69,35 @@ QComboBox* colourChoice(QWidget* parent, int selected) {
     return combo;
 }
 
+// The listing's font as it is, in a box of its own under the chooser's sample.
+QGroupBox* currentSample(QWidget* parent, const QFont& font, const QColor& colour) {
+    auto* box = new QGroupBox(QStringLiteral("Výpis nyní: %1").arg(fontDescription(font)), parent);
+    box->setObjectName(QStringLiteral("listingNow"));
+    auto* sample = new QLabel(QStringLiteral("AaBbYyZz 0123"), box);
+    sample->setFont(font);
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    sample->setPalette(palette);
+    sample->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(sample);
+    return box;
+}
+
 } // namespace
+
+QString fontDescription(const QFont& font) {
+    QStringList parts{font.family(), QStringLiteral("velikost %1").arg(font.pointSize())};
+    if (font.bold())
+        parts << QStringLiteral("tučné");
+    if (font.italic())
+        parts << QStringLiteral("kurzíva");
+    if (font.underline())
+        parts << QStringLiteral("podtržené");
+    if (font.strikeOut())
+        parts << QStringLiteral("přeškrtnuté");
+    return parts.join(QStringLiteral(", "));
+}
 
 FontDialog::FontDialog() : font_(QStringLiteral("MS Sans Serif"), 8) {}
 
@@ -75,7 +105,7 @@ QColor FontDialog::colour() const {
     return colourAt(colourIndex_);
 }
 
-bool FontDialog::run(QWidget* parent) {
+bool FontDialog::run(QWidget* parent, const QFont& now, const QColor& nowColour) {
     const auto dialog = std::make_unique<QDialog>(parent);
     dialog->setWindowTitle(QStringLiteral("Písmo"));
 
@@ -103,6 +133,7 @@ bool FontDialog::run(QWidget* parent) {
     colourRow->addWidget(colours, 1);
     auto* layout = new QVBoxLayout(dialog.get());
     layout->addWidget(fonts);
+    layout->addWidget(currentSample(dialog.get(), now, nowColour));
     layout->addLayout(colourRow);
     layout->addWidget(buttons);
 

@@ -9,7 +9,7 @@
 
 namespace trasa {
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+ImageView::ImageView(QWidget* parent) : QWidget(parent), cursor_(new CellCursor(*this)) {}
 
 Canvas& ImageView::canvas() {
     if (!canvas_) {
@@ -25,6 +25,7 @@ QImage ImageView::picture() const {
 void ImageView::paint(const Grid& grid, int width, std::vector<MapFinding> findings) {
     paintMap(grid, width, canvas());
     painted_ = std::make_shared<const PaintedCells>(PaintedCells{grid, width, std::move(findings)});
+    cursor_->setCells(painted_);
     update();
 }
 
@@ -37,9 +38,11 @@ bool ImageView::event(QEvent* event) {
 }
 
 void ImageView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
     if (canvas_) {
-        QPainter(this).drawImage(0, 0, canvas_->image());
+        painter.drawImage(0, 0, canvas_->image());
     }
+    cursor_->paint(painter);
 }
 
 } // namespace trasa

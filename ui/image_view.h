@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "cell_cursor.h"
 #include "cell_tip.h"
 
 #include <QWidget>
@@ -11,7 +12,8 @@
 namespace trasa {
 
 // The image control: empty until its canvas is first asked for, then it shows the canvas's
-// bitmap unscaled at its top-left corner. Hovering over a painted cell tells what it holds.
+// bitmap unscaled at its top-left corner. Hovering over a painted cell tells what it holds, and so
+// does the keyboard's cell cursor.
 class ImageView : public QWidget {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ protected:
 private:
     std::optional<Canvas> canvas_;
     std::shared_ptr<const PaintedCells> painted_;
+    CellCursor* cursor_; // owned by the widget
 };
 
 } // namespace trasa

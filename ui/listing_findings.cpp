@@ -42,10 +42,10 @@ protected:
             return QObject::eventFilter(watched, event);
         const auto& help = static_cast<const QHelpEvent&>(*event);
         const QString tip = tipAt(help.pos());
+        // Elsewhere the listing's own tooltip shows.
         if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help.globalPos(), tip, listing_.viewport());
+            return false;
+        QToolTip::showText(help.globalPos(), tip, listing_.viewport());
         return true;
     }
 

@@ -13,7 +13,8 @@ namespace trasa {
 // the whole map. The listing's text stays as it is. No findings: no underlines.
 void underlineFindings(QPlainTextEdit& listing, const std::vector<MapFinding>& findings);
 
-// Resting the pointer on an underlined place of the listing shows its findings' texts.
+// Resting the pointer on an underlined place of the listing shows its findings' texts; elsewhere
+// the listing's own tooltip shows.
 void installFindingTips(QPlainTextEdit& listing);
 
 } // namespace trasa

@@ -15,8 +15,10 @@
 #include "window_geometry.h"
 
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <string_view>
 
@@ -32,6 +34,18 @@ QString textFiles() {
 void setCaption(QLabel& label, const QString& caption) {
     label.setText(caption);
     label.adjustSize();
+}
+
+// A key of its own for a button whose caption has no accelerator; its tooltip tells the key.
+void giveShortcut(QPushButton& button, const QKeySequence& keys) {
+    button.setShortcut(keys);
+    button.setToolTip(
+        QStringLiteral("%1 (%2)").arg(button.text(), keys.toString(QKeySequence::NativeText)));
+}
+
+// The listing's tooltip, where the pointer rests on no finding.
+void tellFont(QPlainTextEdit& listing) {
+    listing.setToolTip(QStringLiteral("Písmo výpisu: ") + fontDescription(listing.font()));
 }
 
 void setTextColour(QPlainTextEdit& memo, const QColor& colour) {
@@ -60,18 +74,26 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui_->btKonec, &QPushButton::clicked, this, [this] { btKonecClick(ui_->btKonec); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button1); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
+    giveShortcut(*ui_->btJinaMapa, QKeySequence::Open);
+    giveShortcut(*ui_->Button1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    giveShortcut(*ui_->btStart, QKeySequence(Qt::Key_F5));
+    // Qt has no standard quit key on Windows; Ctrl+Q everywhere.
+    giveShortcut(*ui_->btKonec, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     pictureWindow_ = std::make_unique<PictureWindow>();
     installFindingTips(*ui_->Memo1);
+    tellFont(*ui_->Memo1);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::btFontClick(QObject* /*Sender*/) {
     Application::runHandler([this] {
-        if (FontDialog1.run(this)) {
-            ui_->Memo1->setFont(FontDialog1.font());
-            setTextColour(*ui_->Memo1, FontDialog1.colour());
+        QPlainTextEdit& listing = *ui_->Memo1;
+        if (FontDialog1.run(this, listing.font(), listing.palette().color(QPalette::Text))) {
+            listing.setFont(FontDialog1.font());
+            setTextColour(listing, FontDialog1.colour());
+            tellFont(listing);
         }
     });
 }

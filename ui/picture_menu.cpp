@@ -46,6 +46,7 @@ PictureMenu::PictureMenu(ImageView& view)
                    .asksBeforeReplacing = true,
                    .title = QStringLiteral("Uložit obrázek")}) {
     save_->setShortcut(QKeySequence::Save);
+    magnify_->setShortcuts(QKeySequence::ZoomIn);
     view.addAction(save_);
     view.addAction(magnify_);
     view.setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -4,7 +4,7 @@
 namespace trasa {
 
 // Gives the picture its context menu: "Uložit obrázek…" (also Ctrl+S) saves it as PNG, "Zvětšit"
-// magnifies it. Before the first painting there is no picture, and both are disabled.
+// (also Ctrl++) magnifies it. Before the first painting there is no picture, and both are disabled.
 void installPictureMenu(ImageView& view);
 
 } // namespace trasa

@@ -21,6 +21,7 @@ void fillLegend(Ui::PictureWindow& form) {
         const CellCode& cell = *findCellCode(byte);
         circle.setBrushColor(QColor(cell.colour->red, cell.colour->green, cell.colour->blue));
         label.setText(QString::fromUtf8(cell.text));
+        circle.setAccessibleName(label.text());
     };
     show(code::NoRoad, *form.Shape1, *form.lbNeni);
     show(code::Road, *form.Shape3, *form.lbSilnice);
@@ -66,6 +67,27 @@ void PictureWindow::setRouteReport(const QString& report, int mapFindings) {
                           .arg(mapFindings));
     // The findings line may need more than the box as drawn; the free space below takes it.
     label.resize(label.width(), std::max(reportHeight_, label.heightForWidth(label.width())));
+    describeRun();
+}
+
+// A screen reader learns the run from the picture's description and hears the report as the
+// window opens, with the focus on "Zavřít"; Qt offers no announcement of its own here.
+void PictureWindow::describeRun() {
+    const QString report = ui_->lbTrasa->text();
+    ui_->lbTrasa->setAccessibleName(report);
+    const auto painted = ui_->Image1->paintedCells();
+    const int width = painted ? painted->width : 0;
+    ui_->Image1->setAccessibleDescription(QStringLiteral("Obrázek %1 × %1 buněk. ").arg(width) +
+                                          report);
+    setAccessibleDescription(report);
+    ui_->Button1->setAccessibleDescription(report);
+}
+
+// Every opening starts on "Zavřít", which tells the report; Tab leads on to the picture, the one
+// other control that takes the focus.
+void PictureWindow::showEvent(QShowEvent* event) {
+    ui_->Button1->setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
 }
 
 // The window has no cancel button, so Esc does not close it.

@@ -31,9 +31,12 @@ public:
     void setRouteReport(const QString& report, int mapFindings = 0);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void describeRun();
+
     std::unique_ptr<Ui::PictureWindow> ui_;
     int reportHeight_; // lbTrasa's as drawn, enough for every report without the findings line
 };

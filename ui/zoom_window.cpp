@@ -1,5 +1,8 @@
 #include "zoom_window.h"
 
+#include "cell_cursor.h"
+
+#include <QAction>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -20,10 +23,13 @@ class MagnifiedImage : public QWidget {
 
 public:
     MagnifiedImage(const QImage& picture, std::shared_ptr<const PaintedCells> cells)
-        : picture_(picture), cells_(std::move(cells)) {}
+        : picture_(picture), cells_(std::move(cells)), cursor_(new CellCursor(*this)) {
+        cursor_->setCells(cells_);
+    }
 
     void setFactor(int factor) {
         factor_ = factor;
+        cursor_->setScale(factor);
         setFixedSize(picture_.size() * factor);
         update();
     }
@@ -43,13 +49,16 @@ protected:
                                    QPoint(wanted.right() / factor_, wanted.bottom() / factor_)) &
                              picture_.rect();
         const QRect target(source.topLeft() * factor_, source.size() * factor_);
-        QPainter(this).drawImage(target, picture_, source);
+        QPainter painter(this);
+        painter.drawImage(target, picture_, source);
+        cursor_->paint(painter);
     }
 
 private:
     QImage picture_;
     std::shared_ptr<const PaintedCells> cells_;
     int factor_ = 1;
+    CellCursor* cursor_; // owned by the widget
 };
 
 ZoomWindow::ZoomWindow(const QImage& picture, std::shared_ptr<const PaintedCells> cells,
@@ -58,6 +67,18 @@ ZoomWindow::ZoomWindow(const QImage& picture, std::shared_ptr<const PaintedCells
       image_(new MagnifiedImage(picture, std::move(cells))) {
     area_->setWidget(image_);
     area_->setBackgroundRole(QPalette::Dark);
+    // The keyboard goes to the picture, whose cell cursor scrolls the view.
+    area_->setFocusPolicy(Qt::NoFocus);
+    image_->setAccessibleName(QStringLiteral("Zvětšený obrázek mapy"));
+    const auto change = [this](const QString& text, int by) {
+        auto* action = new QAction(text, image_);
+        connect(action, &QAction::triggered, this,
+                [this, by] { setFactor(factor_ + by, area_->viewport()->rect().center()); });
+        image_->addAction(action);
+    };
+    change(QStringLiteral("Zvětšit (+)"), 1);
+    change(QStringLiteral("Zmenšit (−)"), -1);
+    image_->setContextMenuPolicy(Qt::ActionsContextMenu);
     area_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

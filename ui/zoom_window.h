@@ -15,8 +15,9 @@ namespace trasa {
 class MagnifiedImage;
 
 // A modal window that shows a picture magnified by a whole factor, each pixel a square of
-// factor × factor pixels, without smoothing. Ctrl+wheel and +/− change the factor; the scroll
-// bars move the view. Hovering over a cell tells what it holds, as in the picture.
+// factor × factor pixels, without smoothing. Ctrl+wheel, +/− and the picture's menu change the
+// factor; the scroll bars move the view. Hovering over a cell tells what it holds, and so does the
+// keyboard's cell cursor, as in the picture.
 class ZoomWindow : public QDialog {
     Q_OBJECT
 

@@ -4,8 +4,8 @@ controls, file names typed into the file dialogs, Return and Space. Checks what 
 system shows: windows that stay mapped, the frames, the listing and the picture on the screen.
 
 Also checks what the program owes a desktop: Qt's own texts in Czech, the keyboard back with the
-main window after every dialog, a window icon, and both windows on a 1920 x 1080 screen at 150 %
-and 200 %.
+main window after every dialog, a window icon, both windows on a 1920 x 1080 screen at 150 %
+and 200 %, and what a screen reader learns of them through AT-SPI (names, roles, descriptions).
 
 Usage: desktop.py PROGRAM --wm none|openbox
 Exits with 77 (skipped) only when no X server can be started at all.
@@ -77,6 +77,44 @@ CASES = [
 SCREEN = (1920, 1080)
 SCALES = ("1.5", "2")
 
+# What a screen reader finds in the windows: each control's role and name, as AT-SPI tells them.
+FORM1_ACCESSIBLE = ("frame", "Form1 – výpis mapy a trasa")
+FORM1_CONTROLS = [
+    ("panel", "Mapa a soubor tahů"),
+    ("push button", "Změň font"),
+    ("text", "Výpis mapy"),
+    ("text", "Aktuální mapa"),
+    ("push button", "Jiná mapa"),
+    ("push button", "Start"),
+    ("label", "Rozměr mapy :"),
+    ("label", "Aktuální mapa:"),
+    ("push button", "Konec"),
+    ("label", "Aktuální soubor:"),
+    ("text", "Aktuální soubor"),
+    ("push button", "Jiný soubor"),
+    ("text", "Seznam tahů"),
+    ("push button", "Zobrazit graficky (další okno)"),
+    ("scroll bar", "Posun okna vodorovně"),
+    ("scroll bar", "Posun okna svisle"),
+]
+SHORTCUTS = {"Jiná mapa": "Ctrl+O", "Jiný soubor": "Ctrl+Shift+S", "Start": "F5", "Konec": "Ctrl+Q"}
+LEGEND = ("Není silnice", "Silnice", "Bezpečná a pomalá trasa", "Projetá trasa", "Cíl",
+          "Místo vstupu do cíle")
+# The cell cursor's way from the picture's first cell, and the tooltip of each cell on the way.
+CELL_TIPS = [
+    ("Right", "Řádek 1, sloupec 2: „N“ – Projetá trasa"),
+    ("Down", "Řádek 2, sloupec 2: „X“ – Není silnice"),
+]
+FORM2_ACCESSIBLE = ("dialog", "Form2 – obrázek mapy s legendou")
+CORNER_REPORT = "Tahů: 4, cíl dosažen. Neprojeté buňky trasy: 1."
+FORM2_CONTROLS = sorted(
+    [("image", "Obrázek mapy"),
+     ("label", "Na některých velkých mapách se občas projetá trasa zabarví do modra - no co se "
+               "dá dělat."),
+     ("label", "LEGENDA"), ("push button", "Zavřít"), ("label", CORNER_REPORT),
+     ("scroll bar", "Posun okna vodorovně"), ("scroll bar", "Posun okna svisle")]
+    + [("image", text) for text in LEGEND] + [("label", text) for text in LEGEND])
+
 
 class Failure(Exception):
     pass
@@ -104,7 +142,8 @@ def wait_until(what, probe, timeout=WAIT):
 
 
 class Display:
-    """An Xvfb server on a free display number, optionally with a window manager."""
+    """An Xvfb server on a free display number, optionally with a window manager, and a D-Bus
+    session of its own for the accessibility bus."""
 
     def __init__(self, config_folder):
         self.processes = []
@@ -112,13 +151,48 @@ class Display:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         # Qt's file dialog keeps its state in the user's configuration; this one is the test's.
         self.env["XDG_CONFIG_HOME"] = config_folder
+        self.folder = config_folder
         # What the server, the window manager and the program print, kept in the test's own folder.
         self.output = open(os.path.join(config_folder, "output.log"), "ab")
 
     def open(self, wm):
         self._start_server()
+        self._start_session_bus()
         if wm != "none":
             self._start_wm(wm)
+
+    def _start_session_bus(self):
+        if not shutil.which("dbus-daemon"):
+            raise Failure("dbus-daemon is not installed (script/bootstrap installs it)")
+        # The accessibility bus keeps its socket in the runtime folder; each test has its own.
+        runtime = os.path.join(self.folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        read_end, write_end = os.pipe()
+        try:
+            bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end],
+                pass_fds=[write_end], env=self.env, stdout=self.output, stderr=self.output,
+                preexec_fn=die_with_parent)
+        finally:
+            os.close(write_end)
+        self.processes.append(bus)
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            if not select.select([pipe], [], [], WAIT)[0]:
+                raise Failure("dbus-daemon printed no address")
+            address = pipe.readline().decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # Qt speaks to assistive technology only when the accessibility bus is up as it starts;
+        # pyatspi reads the session bus from this process's own environment.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        reply = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"])
+        # The registry, too, is up before the first program asks it, which it waits for.
+        a11y_bus = reply.split('string "', 1)[1].split('"', 1)[0]
+        self.run(["dbus-send", "--bus=" + a11y_bus, "--print-reply",
+                  "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                  "org.freedesktop.DBus.Peer.Ping"])
 
     def _start_server(self):
         if not shutil.which("Xvfb"):
@@ -218,6 +292,26 @@ class Desktop:
             raise Failure(f"after {after} windows other than the main window stay mapped: "
                           f"{self.windows()}")
 
+    def open_menu(self, keys):
+        """Presses `keys` and waits for the menu they open, a window of the program's without a
+        name of its own."""
+        before = set(self.windows())
+        self.key(keys)
+        try:
+            wait_until("a menu", lambda: any(name == "trasa" for window, name in
+                                             self.windows().items() if window not in before),
+                       timeout=5)
+        except Failure:
+            raise Failure(f"{keys} opens no menu")
+
+    def wait_for_key(self, keys, name):
+        """Presses `keys` and waits for the window `name` they open."""
+        self.key(keys)
+        try:
+            return self.wait_for(name)
+        except Failure:
+            raise Failure(f"{keys} opens no window {name!r}")
+
     def wait_focus(self, window):
         wait_until(f"window {window} to have the keyboard focus", lambda: self.display.run(
             ["xdotool", "getwindowfocus"], check=False).strip() == window)
@@ -310,6 +404,219 @@ def text_lines(image, area):
             lines += 1
         inked_before = inked
     return lines
+
+
+class Accessibility:
+    """The program's windows as a screen reader sees them, through AT-SPI."""
+
+    def __init__(self, process):
+        try:
+            import pyatspi
+        except ImportError:
+            raise Failure("pyatspi is not installed (script/bootstrap installs python3-pyatspi)")
+        self.pyatspi = pyatspi
+        self.pid = process.pid
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        return next((app for app in children(desktop) if app.get_process_id() == self.pid), None)
+
+    def window(self, name):
+        """The program's top-level object whose name starts with `name`."""
+        def find():
+            app = self.application()
+            return app and next((w for w in children(app) if (w.name or "").startswith(name)),
+                                None)
+        return wait_until(f"the accessible window {name!r}", find)
+
+    def control(self, window, name, role=None):
+        return next((c for c in children(window) if c.name == name
+                     and (role is None or c.getRoleName() == role)), None)
+
+    def focused(self, accessible):
+        accessible.clear_cache()
+        return accessible.getState().contains(self.pyatspi.STATE_FOCUSED)
+
+    def find(self, accessible, name):
+        """The object named `name` anywhere below `accessible`."""
+        for child in children(accessible):
+            if child.name == name:
+                return child
+            found = self.find(child, name)
+            if found:
+                return found
+        return None
+
+    def tips(self):
+        """The texts of the tooltips shown."""
+        return [w.name for w in children(self.application()) if w.getRoleName() == "tool tip"
+                and w.getState().contains(self.pyatspi.STATE_SHOWING)]
+
+    def wait_tip(self, accessible, tip):
+        """Waits until `tip` is shown as a tooltip and is the accessible's description."""
+        def told():
+            accessible.clear_cache()
+            return accessible.description == tip and tip in self.tips()
+        try:
+            wait_until(f"the tip {tip!r}", told, timeout=5)
+        except Failure:
+            raise Failure(f"{accessible.name!r} is described as {accessible.description!r}, "
+                          f"the tooltips shown are {self.tips()}; expected {tip!r}")
+
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.x + box.width, box.y + box.height
+
+    def view(self, window):
+        """The part of the window that its scroll bars leave: left, top, right, bottom."""
+        left, top, right, bottom = self.extents(window)
+        for name, side in (("Posun okna svisle", 2), ("Posun okna vodorovně", 3)):
+            bar = self.control(window, name, "scroll bar")
+            bar.clear_cache()
+            if bar.getState().contains(self.pyatspi.STATE_SHOWING):
+                edge = self.extents(bar)[side - 2]
+                right, bottom = (edge, bottom) if side == 2 else (right, edge)
+        return left, top, right, bottom
+
+    def tab_to(self, desktop, window, name):
+        """Presses Tab until the control `name` of the window has the focus; its place then."""
+        control = self.control(window, name)
+        for _ in range(12):
+            if self.focused(control):
+                return self.extents(control)
+            desktop.key("Tab")
+            time.sleep(0.1)
+        raise Failure(f"Tab never reaches {name!r}")
+
+    def labelled_by(self, accessible):
+        return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+                if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY
+                for i in range(relation.getNTargets())]
+
+
+def children(accessible):
+    accessible.clear_cache()
+    found = (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+    return [child for child in found if child is not None]
+
+
+def roles_and_names(window):
+    return sorted((child.getRoleName(), child.name) for child in children(window))
+
+
+def check_accessibility(display, program, folder):
+    """Every control of both windows named, in a fitting role; the picture described; the
+    shortcuts."""
+    desktop = Desktop(display)
+    map_path = os.path.join(folder, "mapa.txt")
+    with open(map_path, "wb") as out:
+        out.write(CORNER)
+    app = display.start([program, map_path, os.path.join(folder, "tahy")], cwd=folder,
+                        extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    try:
+        tree = Accessibility(app)
+        form1 = desktop.wait_for("Form1")
+        window = tree.window(FORM1_ACCESSIBLE[1])
+        if (window.getRoleName(), window.name) != FORM1_ACCESSIBLE:
+            raise Failure(f"Form1 is a {window.getRoleName()} named {window.name!r}")
+        found = roles_and_names(window)
+        if found != sorted(FORM1_CONTROLS):
+            raise Failure(f"Form1's controls are {found}")
+        for field, label in (("Aktuální mapa", "Aktuální mapa:"),
+                             ("Aktuální soubor", "Aktuální soubor:")):
+            labels = tree.labelled_by(tree.control(window, field, "text"))
+            if labels != [label]:
+                raise Failure(f"the field {field!r} is labelled by {labels}")
+
+        # Keys that change no caption, each told in its button's tooltip.
+        for button, keys in SHORTCUTS.items():
+            control = tree.control(window, button, "push button")
+            if control.description != f"{button} ({keys})":
+                raise Failure(f"the button {button!r} is described as {control.description!r}")
+        desktop.wait_focus(form1)
+        for keys, title in (("ctrl+o", "Otevřít"), ("ctrl+shift+s", "Uložit jako")):
+            dialog = desktop.wait_for_key(keys, title)
+            desktop.key("Escape")
+            desktop.wait_only(form1, f"cancelling the dialog that {keys} opened")
+            desktop.wait_focus(form1)
+        form2 = desktop.wait_for_key("F5", "Form2")
+        desktop.wait_focus(form2)
+        for keys, title in (("ctrl+plus", "Zvětšení 4×"), ("ctrl+s", "Uložit obrázek")):
+            dialog = desktop.wait_for_key(keys, title)
+            desktop.wait_focus(dialog)
+            desktop.key("Escape")
+            wait_until(f"the window that {keys} opened to close",
+                       lambda: set(desktop.windows()) == {form1, form2}, timeout=5)
+            desktop.wait_focus(form2)
+        picture_window = tree.window(FORM2_ACCESSIBLE[1])
+        if picture_window.getRoleName() != FORM2_ACCESSIBLE[0]:
+            raise Failure(f"Form2 is a {picture_window.getRoleName()}")
+        found = roles_and_names(picture_window)
+        if found != FORM2_CONTROLS:
+            raise Failure(f"Form2's controls are {found}")
+        picture = tree.control(picture_window, "Obrázek mapy", "image")
+        wanted = "Obrázek 4 × 4 buněk. " + CORNER_REPORT
+        if picture.description != wanted:
+            raise Failure(f"the picture is described as {picture.description!r}, "
+                          f"expected {wanted!r}")
+        # The report reaches a screen reader as the window opens, with the focus on "Zavřít".
+        close = tree.control(picture_window, "Zavřít", "push button")
+        for described in (picture_window, close):
+            if described.description != CORNER_REPORT:
+                raise Failure(f"{described.name!r} is described as {described.description!r}")
+        if not tree.focused(close):
+            raise Failure("\"Zavřít\" has no focus as Form2 opens")
+        check_cell_cursor(desktop, tree, form2, picture_window)
+        tree.tab_to(desktop, picture_window, "Zavřít")
+        desktop.key("Return")
+        desktop.wait_only(form1, "closing Form2")
+        desktop.wait_focus(form1)
+        desktop.key("ctrl+q")
+        try:
+            app.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("Ctrl+Q does not end the program")
+    finally:
+        stop(app)
+
+
+def check_cell_cursor(desktop, tree, form2, picture_window):
+    """Tab after "Zavřít" reaches the picture; the arrow keys move a cell cursor whose cell's
+    tooltip is shown and told; the Menu key and Shift+F10 open the picture's menu, which opens the
+    magnifier; the same in the magnifier."""
+    windows = set(desktop.windows())
+    picture = tree.control(picture_window, "Obrázek mapy", "image")
+    tree.tab_to(desktop, picture_window, "Obrázek mapy")
+    for keys, tip in CELL_TIPS:
+        desktop.key(keys)
+        tree.wait_tip(picture, tip)
+    # The cursor's frame around the last cell, inside the cell's own colour.
+    side = 600 // 4
+    image = desktop.screenshot(form2)
+    left, top = IMAGE1[0] + side, IMAGE1[1] + side
+    centre = image[top + side // 2][left + side // 2]
+    edge = image[top + side // 2][left]
+    if centre != MONEY_GREEN or edge == MONEY_GREEN:
+        raise Failure(f"the cursor's cell shows {centre} with the edge {edge}")
+    # The menu opens from the keyboard, and its "Zvětšit" opens the magnifier.
+    desktop.open_menu("Menu")
+    desktop.key("Escape")
+    wait_until("the menu to close", lambda: set(desktop.windows()) == windows, timeout=5)
+    desktop.open_menu("shift+F10")
+    desktop.key("Down")
+    desktop.key("Down")
+    zoom = desktop.wait_for_key("Return", "Zvětšení 4×")
+    desktop.wait_focus(zoom)
+    magnified = tree.find(tree.window("Zvětšení"), "Zvětšený obrázek mapy")
+    for keys, tip in CELL_TIPS:
+        desktop.key(keys)
+        tree.wait_tip(magnified, tip)
+    desktop.open_menu("Menu")
+    desktop.key("Down")
+    desktop.wait_for_key("Return", "Zvětšení 5×")
+    desktop.key("Escape")
+    wait_until("the magnifier to close", lambda: zoom not in desktop.windows(), timeout=5)
+    desktop.wait_focus(form2)
 
 
 def run_case(display, program, case, folder):
@@ -415,11 +722,30 @@ def drive(desktop, app, case, map_path, moves_path):
         raise Failure(f"the program ended with status {app.returncode}")
 
 
-def check_scale(display, program, scale, folder):
-    """Both frames inside the screen at a scale factor; the windows still work by keyboard."""
-    desktop = Desktop(display)
-    app = display.start([program], cwd=folder, extra_env={"QT_SCALE_FACTOR": scale})
+def within(place, area):
+    return (place[0] >= area[0] and place[1] >= area[1] and place[2] <= area[2]
+            and place[3] <= area[3])
+
+
+def wait_in_view(tree, window, name):
+    """Waits until the control `name` lies wholly inside the window's view."""
+    control = tree.control(window, name)
     try:
+        wait_until(f"{name!r} in the view",
+                   lambda: within(tree.extents(control), tree.view(window)), timeout=5)
+    except Failure:
+        raise Failure(f"{name!r} at {tree.extents(control)} lies outside the view "
+                      f"{tree.view(window)}")
+
+
+def check_scale(display, program, scale, folder):
+    """Both frames inside the screen at a scale factor; the windows still work by keyboard, and
+    the cut-off view follows Tab."""
+    desktop = Desktop(display)
+    app = display.start([program], cwd=folder, extra_env={
+        "QT_SCALE_FACTOR": scale, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    try:
+        tree = Accessibility(app)
         form1 = desktop.wait_for("Form1")
         inside = lambda window: lambda: (lambda r: r[0] >= 0 and r[1] >= 0 and r[2] <= SCREEN[0]
                                          and r[3] <= SCREEN[1])(desktop.frame_rect(window))
@@ -435,9 +761,17 @@ def check_scale(display, program, scale, folder):
         except Failure:
             raise Failure(f"Form2's frame {desktop.frame_rect(form2)} leaves the screen {SCREEN}")
         desktop.wait_focus(form2)
+        # Tab leads through the picture back to "Zavřít".
+        picture_window = tree.window(FORM2_ACCESSIBLE[1])
+        tree.tab_to(desktop, picture_window, "Obrázek mapy")
+        tree.tab_to(desktop, picture_window, "Zavřít")
+        wait_in_view(tree, picture_window, "Zavřít")
         desktop.key("Return")
         desktop.wait_only(form1, "closing Form2")
         desktop.wait_focus(form1)
+        window = tree.window(FORM1_ACCESSIBLE[1])
+        tree.tab_to(desktop, window, "Konec")
+        wait_in_view(tree, window, "Konec")
     finally:
         stop(app)
 
@@ -462,6 +796,8 @@ def main():
         display.open(args.wm)
         checks = [(case.name, lambda folder, case=case: run_case(display, program, case, folder))
                   for case in CASES]
+        checks.append(("names and roles for assistive technology",
+                       lambda folder: check_accessibility(display, program, folder)))
         checks += [(f"both frames on the screen at scale {scale}",
                     lambda folder, scale=scale: check_scale(display, program, scale, folder))
                    for scale in SCALES]
