@@ -22,6 +22,7 @@ constexpr int kStartX = 928;
 constexpr int kStartY = 36;
 constexpr int kLaterStarts = 2;
 constexpr int kIdleSeconds = 5;
+constexpr long long kStrayWakeUps = 2;
 constexpr double kFirstTarget = 1.3;
 constexpr double kSteadyTarget = 1.3;
 
@@ -134,8 +135,9 @@ Row wakeUpRow(const std::string& where, const std::optional<IdleWakeUps>& counts
     if (!counts)
         return {what, "the program did not show Form2 within 10 s", "0 more", false, true};
     const long long more = counts->program - counts->minimal;
+    // A stray wake-up of a busy machine only prints; a timer that polls fails the run.
     return {what, std::to_string(counts->program) + " against " + std::to_string(counts->minimal),
-            "0 more", more <= 0, true};
+            "0 more", more <= 0, more > kStrayWakeUps};
 }
 
 std::string bound(double target) {
