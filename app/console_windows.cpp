@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <initializer_list>
-#include <io.h>
 
 namespace trasa {
 
 bool standardErrorIsTerminal() {
-    return _isatty(2) != 0;
+    // The C runtime's descriptor 2 does not follow a console attached later, and _isatty also
+    // holds for NUL.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
 void useParentConsole() {

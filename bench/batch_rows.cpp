@@ -8,6 +8,7 @@
 #include "measure.h"
 #include "painting.h"
 #include "png_encoding.h"
+#include "temp_folder.h"
 
 #include <QDir>
 #include <QProcess>
@@ -71,7 +72,7 @@ Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& t
 // object.
 constexpr double kStartTarget = 1.3;
 
-std::vector<Row> startRows(const TempFolder& folder, const Settings& settings) {
+std::vector<Row> startRows(const test::TempFolder& folder, const Settings& settings) {
     const QString program = QStringLiteral(TRASA_PROGRAM);
     const QString minimal = QStringLiteral(TRASA_MINIMAL_GUI);
     const auto map = folder.path() / "corner.txt";
@@ -116,7 +117,7 @@ IndexedImage indexed(const QImage& image) {
     return result;
 }
 
-Row pngRow(const TempFolder& folder, const Settings& settings) {
+Row pngRow(const test::TempFolder& folder, const Settings& settings) {
     const ReadMap spiral = readGenerated(spiralMap(), folder);
     Canvas canvas(QSize(kPictureSize, kPictureSize));
     paintMap(*spiral.grid, spiral.width, canvas);
@@ -151,7 +152,7 @@ std::string smallMap(int side) {
     return text;
 }
 
-std::vector<Row> throughputRows(const TempFolder& folder, const Settings& settings) {
+std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& settings) {
     const int count = settings.batchMaps;
     const auto mapsDir = folder.path() / "maps";
     std::filesystem::create_directories(mapsDir);
@@ -217,7 +218,7 @@ std::vector<Row> throughputRows(const TempFolder& folder, const Settings& settin
 } // namespace
 
 std::vector<Row> batchRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     std::vector<Row> rows = startRows(folder, settings);
     rows.push_back(pngRow(folder, settings));
     for (auto& row : throughputRows(folder, settings))

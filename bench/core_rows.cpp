@@ -1,14 +1,17 @@
 #include "core_rows.h"
 
+#include "counting_probe.h"
 #include "io_error.h"
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
+#include "open_files.h"
 #include "overwrite_guard.h"
 #include "plain_io.h"
 #include "route.h"
 #include "route_report.h"
 #include "run.h"
+#include "temp_folder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,21 +31,7 @@ constexpr std::size_t kReadBufferSize = 64 * 1024;
 void ignoreLine(std::string_view) {}
 void ignoreDimensions(int, int) {}
 
-// Makes the operation after the first `allowed` ones fail.
-class FailingProbe : public IoProbe {
-public:
-    FailingProbe(int allowed, IoError error) : allowed_(allowed), error_(error) {}
-    void beforeOperation() override {
-        if (allowed_-- == 0)
-            throw EInOutError(error_);
-    }
-
-private:
-    int allowed_;
-    IoError error_;
-};
-
-Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& settings) {
+Row speedRow(const GeneratedMap& map, const test::TempFolder& folder, const Settings& settings) {
     const auto mapPath = folder.path() / (map.name + ".txt");
     const auto corePath = folder.path() / "core.txt";
     const auto plainPath = folder.path() / "plain.txt";
@@ -80,7 +69,7 @@ Row speedRow(const GeneratedMap& map, const TempFolder& folder, const Settings& 
 
 // What the map checks add to a Start run on the serpentine: the run against the same steps
 // without the checks, the two alternating. The spread is that of the pairs' shares.
-Row checksRow(const TempFolder& folder, const Settings& settings) {
+Row checksRow(const test::TempFolder& folder, const Settings& settings) {
     const GeneratedMap map = serpentineMap();
     const auto mapPath = folder.path() / "checked.txt";
     const auto movePath = folder.path() / "checked-moves.txt";
@@ -121,7 +110,7 @@ Row checksRow(const TempFolder& folder, const Settings& settings) {
 }
 
 Row openFilesRow(const std::string& failure, const std::function<void()>& failingRun) {
-    const auto before = openFileCount();
+    const int before = test::openFileCount();
     for (int i = 0; i < kFailingRuns; ++i) {
         try {
             failingRun();
@@ -130,18 +119,18 @@ Row openFilesRow(const std::string& failure, const std::function<void()>& failin
         }
         throw std::logic_error("a run meant to fail succeeded: " + failure);
     }
-    const auto after = openFileCount();
+    const int after = test::openFileCount();
     Row row{"Open files after 1,000 failing core runs: " + failure, "", "unchanged", true, true};
-    if (before && after) {
-        row.result = std::to_string(*before) + " before, " + std::to_string(*after) + " after";
-        row.met = *before == *after;
+    if (before >= 0 && after >= 0) {
+        row.result = std::to_string(before) + " before, " + std::to_string(after) + " after";
+        row.met = before == after;
     } else {
         row.result = "not measured (no /proc/self/fd)";
     }
     return row;
 }
 
-std::vector<Row> openFilesRows(const TempFolder& folder) {
+std::vector<Row> openFilesRows(const test::TempFolder& folder) {
     const auto mapPath = folder.path() / "small.txt";
     const auto movePath = folder.path() / "a.txt";
     writeFile(mapPath, "S::C\r\nXXXX\r\n");
@@ -158,11 +147,11 @@ std::vector<Row> openFilesRows(const TempFolder& folder) {
         traceRoute(*grid, read(nullptr).start, folder.path() / "missing" / "a.txt", ignoreLine);
     }));
     rows.push_back(openFilesRow("reading fails after the map file is opened", [&] {
-        FailingProbe probe(1, IoError::DiskReadError);
+        test::CountingProbe probe(2);
         read(&probe);
     }));
     rows.push_back(openFilesRow("writing fails after the move file is created", [&] {
-        FailingProbe probe(1, IoError::DiskWriteError);
+        test::CountingProbe probe(2);
         traceRoute(*grid, read(nullptr).start, movePath, ignoreLine, &probe);
     }));
     return rows;
@@ -171,7 +160,7 @@ std::vector<Row> openFilesRows(const TempFolder& folder) {
 } // namespace
 
 std::vector<Row> coreRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     std::vector<Row> rows;
     for (const auto& map : generatedMaps())
         rows.push_back(speedRow(map, folder, settings));

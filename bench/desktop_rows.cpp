@@ -2,6 +2,7 @@
 
 #include "maps.h"
 #include "measure.h"
+#include "temp_folder.h"
 #include "x_display.h"
 
 #include <QCoreApplication>
@@ -160,7 +161,7 @@ std::vector<Row> desktopRows(const Settings& settings) {
     if (x.display().isEmpty())
         return skipped("no X server started");
 
-    const TempFolder folder;
+    const test::TempFolder folder;
     const auto small = folder.path() / "small.txt";
     const auto serpentine = folder.path() / "serpentine.txt";
     writeFile(small, kSmallMap);

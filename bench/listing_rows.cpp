@@ -1,11 +1,13 @@
 #include "listing_rows.h"
 
+#include "controls.h"
 #include "cp1250.h"
 #include "main_window.h"
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
 #include "move_list.h"
+#include "temp_folder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,7 +57,7 @@ private:
 } // namespace
 
 std::vector<Row> listingRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     const auto mapPath = folder.path() / "serpentine.txt";
     writeFile(mapPath, serpentineMap().text);
     const auto grid = std::make_unique<Grid>();
@@ -66,7 +68,7 @@ std::vector<Row> listingRows(const Settings& settings) {
 
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    QPlainTextEdit& memo = *test::control<QPlainTextEdit>(window, "Memo1");
     VisibleLines view(memo.font());
     view.resize(memo.viewport()->size());
     view.show();

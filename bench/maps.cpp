@@ -2,6 +2,9 @@
 
 #include "grid.h"
 #include "map_reader.h"
+#include "measure.h"
+#include "temp_folder.h"
+#include "winding_map.h"
 
 #include <array>
 #include <string_view>
@@ -38,18 +41,9 @@ private:
 } // namespace
 
 GeneratedMap serpentineMap() {
-    Drawing map(code::NoRoad);
-    // Route on the even rows, each joined to the next by one cell at the end it runs to.
-    for (int y = 0; y < kSide - 1; y += 2) {
-        for (int x = 0; x < kSide; ++x)
-            map.set(x, y, code::Route);
-        const bool runsRight = y % 4 == 0;
-        if (y + 2 < kSide - 1)
-            map.set(runsRight ? kSide - 1 : 0, y + 1, code::Route);
-    }
-    map.set(0, 0, code::Start);
-    map.set(0, kSide - 1, code::Goal);
-    return {"serpentine", map.text()};
+    // The winding route of 130 rows ends at the left of the last but one row, above the goal.
+    const std::string goalRow = code::Goal + std::string(kSide - 1, code::NoRoad) + "\r\n";
+    return {"serpentine", test::windingMap(kSide / 2, kSide) + goalRow};
 }
 
 GeneratedMap spiralMap() {
@@ -99,7 +93,7 @@ std::vector<GeneratedMap> generatedMaps() {
     return {serpentineMap(), spiralMap(), forkMap()};
 }
 
-ReadMap readGenerated(const GeneratedMap& map, const TempFolder& folder) {
+ReadMap readGenerated(const GeneratedMap& map, const test::TempFolder& folder) {
     const auto path = folder.path() / (map.name + ".txt");
     writeFile(path, map.text);
     ReadMap read{std::make_unique<Grid>(), 0};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid.h"
-#include "measure.h"
+#include "temp_folder.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +29,6 @@ struct ReadMap {
     std::unique_ptr<Grid> grid;
     int width = 0;
 };
-ReadMap readGenerated(const GeneratedMap& map, const TempFolder& folder);
+ReadMap readGenerated(const GeneratedMap& map, const test::TempFolder& folder);
 
 } // namespace trasa::bench

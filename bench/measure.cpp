@@ -4,11 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -29,17 +26,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-TempFolder::TempFolder()
-    : path_(std::filesystem::temp_directory_path() /
-            ("trasa-bench-" + std::to_string(std::random_device{}()))) {
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::pair<double, double> quartiles(std::vector<double> values) {
@@ -105,14 +91,6 @@ std::optional<double> heapInUse() {
 #else
     return std::nullopt;
 #endif
-}
-
-std::optional<int> openFileCount() {
-    std::error_code error;
-    std::filesystem::directory_iterator entries("/proc/self/fd", error);
-    if (error)
-        return std::nullopt;
-    return static_cast<int>(std::distance(begin(entries), end(entries)));
 }
 
 } // namespace trasa::bench

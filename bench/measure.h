@@ -10,20 +10,6 @@
 
 namespace trasa::bench {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 double millisecondsOf(const std::function<void()>& run);
 double median(std::vector<double> values);
 // The first and third quartiles.
@@ -53,8 +39,5 @@ std::string fixed(double value);
 // Bytes of heap in use, the large blocks that the allocator maps apart included; empty where the
 // C library gives no such statistics.
 std::optional<double> heapInUse();
-
-// The number of file descriptors this process holds; empty where /proc/self/fd does not exist.
-std::optional<int> openFileCount();
 
 } // namespace trasa::bench

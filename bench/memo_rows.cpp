@@ -1,5 +1,6 @@
 #include "memo_rows.h"
 
+#include "controls.h"
 #include "cp1250.h"
 #include "main_window.h"
 #include "map_reader.h"
@@ -7,6 +8,7 @@
 #include "measure.h"
 #include "move_list.h"
 #include "route.h"
+#include "temp_folder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,7 +70,7 @@ Alternative memoLines(int linesPerBlock) {
             }};
 }
 
-Lines serpentineMoves(const TempFolder& folder) {
+Lines serpentineMoves(const test::TempFolder& folder) {
     const auto mapPath = folder.path() / "serpentine.txt";
     writeFile(mapPath, serpentineMap().text);
     const auto grid = std::make_unique<Grid>();
@@ -103,7 +105,7 @@ double typedKeys(QPlainTextEdit& memo, QTextCursor::MoveOperation where) {
 Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs) {
     MainWindow window;
     window.show();
-    QPlainTextEdit& memo = *window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+    QPlainTextEdit& memo = *test::control<QPlainTextEdit>(window, "Memo2");
     std::vector<double> times;
     std::optional<double> heapAfterFirst;
     for (int run = 1; run <= runs; ++run) {
@@ -138,7 +140,7 @@ Row alternativeRow(const Alternative& alternative, const Lines& moves, int runs)
 } // namespace
 
 std::vector<Row> memoRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     const Lines moves = serpentineMoves(folder);
     const std::vector<Alternative> alternatives{
         {"a text block per line (appendPlainText of the joined lines, as before)", blockPerLine},

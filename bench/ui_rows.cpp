@@ -1,22 +1,20 @@
 #include "ui_rows.h"
 
-#include "main_window.h"
 #include "map_reader.h"
 #include "maps.h"
 #include "measure.h"
 #include "painting.h"
 #include "picture_window.h"
+#include "temp_folder.h"
+#include "window_pair.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,30 +39,22 @@ constexpr std::string_view kCornerMap = "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n";
 // The two windows as start-up makes them.
 class Windows {
 public:
-    Windows() : form1_(std::make_unique<MainWindow>()) { form1_->show(); }
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
-
-    QPlainTextEdit& moveList() { return control<QPlainTextEdit>("Memo2"); }
-    PictureWindow& pictureWindow() { return form1_->pictureWindow(); }
+    QPlainTextEdit& moveList() { return *test::control<QPlainTextEdit>(pair_.form1(), "Memo2"); }
+    PictureWindow& pictureWindow() { return pair_.form2(); }
 
     void setPaths(const std::filesystem::path& map, const std::filesystem::path& moves) {
-        control<QLineEdit>("edVstup").setText(QString::fromStdU16String(map.u16string()));
-        control<QLineEdit>("edTXT").setText(QString::fromStdU16String(moves.u16string()));
+        pair_.setPaths(QString::fromStdU16String(map.u16string()),
+                       QString::fromStdU16String(moves.u16string()));
     }
 
     // A click on Start; the picture window is closed as soon as it is shown.
     void start() {
         QTimer::singleShot(0, &pictureWindow(), &QDialog::reject);
-        control<QPushButton>("btStart").click();
+        pair_.startButton().click();
     }
 
 private:
-    template <typename Control> Control& control(const char* name) {
-        return *form1_->findChild<Control*>(QString::fromLatin1(name));
-    }
-
-    std::unique_ptr<MainWindow> form1_;
+    test::WindowPair pair_;
 };
 
 double medianOfRuns(const std::vector<double>& times, int firstRun) {
@@ -94,7 +84,7 @@ struct Series {
 };
 
 Series runSeries(const std::filesystem::path& serpentinePath,
-                 const std::filesystem::path& cornerPath, const TempFolder& folder) {
+                 const std::filesystem::path& cornerPath, const test::TempFolder& folder) {
     Windows serpentine;
     Windows corner;
     serpentine.setPaths(serpentinePath, folder.path() / "a.txt");
@@ -121,7 +111,7 @@ std::string listed(const std::vector<Series>& all, double (Series::*value)() con
     return text;
 }
 
-std::vector<Row> startRunRows(const TempFolder& folder) {
+std::vector<Row> startRunRows(const test::TempFolder& folder) {
     const auto serpentinePath = folder.path() / "serpentine.txt";
     const auto cornerPath = folder.path() / "corner.txt";
     writeFile(serpentinePath, serpentineMap().text);
@@ -179,7 +169,7 @@ std::vector<Row> startRunRows(const TempFolder& folder) {
     return rows;
 }
 
-Row paintingRow(const TempFolder& folder, const Settings& settings) {
+Row paintingRow(const test::TempFolder& folder, const Settings& settings) {
     const ReadMap spiral = readGenerated(spiralMap(), folder);
     Windows windows;
     std::vector<double> times;
@@ -193,7 +183,7 @@ Row paintingRow(const TempFolder& folder, const Settings& settings) {
 
 // Heap in use after many runs, and after the move list is emptied again: what the runs leave
 // beyond the move list's lines.
-Row leftoverRow(const TempFolder& folder) {
+Row leftoverRow(const test::TempFolder& folder) {
     const auto mapPath = folder.path() / "small.txt";
     writeFile(mapPath, "S:::::X\r\nXXXXX:X\r\nXC::::X\r\n");
     Windows windows;
@@ -220,7 +210,7 @@ Row leftoverRow(const TempFolder& folder) {
 } // namespace
 
 std::vector<Row> uiRows(const Settings& settings) {
-    const TempFolder folder;
+    const test::TempFolder folder;
     std::vector<Row> rows = startRunRows(folder);
     rows.push_back(paintingRow(folder, settings));
     rows.push_back(leftoverRow(folder));

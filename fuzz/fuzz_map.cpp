@@ -35,6 +35,7 @@ namespace {
 using trasa::Grid;
 using trasa::kMaxIndex;
 using trasa::Position;
+using trasa::test::CountingProbe;
 namespace code = trasa::code;
 
 void check(bool holds, const char* what) {

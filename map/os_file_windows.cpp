@@ -83,9 +83,21 @@ int systemOpenWrite(const std::filesystem::path& path) {
     return systemOpen(path, _O_WRONLY, _SH_DENYWR);
 }
 
-// A file's access is its folder's here: there are no permission bits to hide it by.
+// A file's access is its folder's here: there are no permission bits to hide it by. It is hidden
+// instead, until it takes the place of the move file: a half-written file is not listed.
 int systemCreateNew(const std::filesystem::path& path, bool /*ownerOnly*/) {
-    return systemOpen(path, _O_WRONLY | _O_CREAT | _O_EXCL, _SH_DENYWR);
+    _doserrno = 0;
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        _doserrno = GetLastError();
+        errno = _doserrno == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(handle);
+    return fd;
 }
 
 long systemRead(int fd, char* buffer, std::size_t size) {
@@ -131,10 +143,31 @@ int systemKeepMode(int /*fd*/, const FileStatus& /*old*/) {
     return 0;
 }
 
+// A move file that exists keeps its attributes (hidden, say) and, through ReplaceFileW, its
+// security. A new one is the folder's like any new file, without the hidden mark.
 int systemReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD old = GetFileAttributesW(to.c_str());
+    const DWORD attributes = old == INVALID_FILE_ATTRIBUTES ? 0 : old & kKept;
+    if (!SetFileAttributesW(from.c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL)) {
+        _doserrno = GetLastError();
+        return -1;
+    }
+    if (old != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr))
         return 0;
-    _doserrno = GetLastError();
+    DWORD error = old == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND : GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        error = GetLastError();
+    }
+    // The old file is open in another program: the refusal that a move gets for it.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED)
+        error = ERROR_ACCESS_DENIED;
+    _doserrno = error;
     return -1;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "temp_folder.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
@@ -11,21 +12,15 @@
 #include <system_error>
 #include <utility>
 
-// A temporary folder for the files of one test, removed with it.
-class TempFiles {
+// The temporary folder of one test, written with Qt's bytes.
+class TempFiles : public trasa::test::TempFolder {
 public:
-    std::filesystem::path path(const char* name) const {
-        return std::filesystem::path(dir_.path().toStdU16String()) / name;
-    }
     // Writes the bytes exactly as given, without line-end translation.
     std::filesystem::path write(const char* name, const QByteArray& bytes) const {
         const auto file = path(name);
         std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
         return file;
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 // Empties a folder when it goes, also of names that are not UTF-8: Qt cannot spell them, so

@@ -53,6 +53,7 @@ using trasa::runBatch;
 using trasa::toPath;
 using trasa::usageText;
 using trasa::versionText;
+using trasa::test::control;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "device_nodes.h"
 #include "display_check.h"
+#include "privileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@ using trasa::parseCommandLine;
 using trasa::QtOption;
 using trasa::usageText;
 using trasa::versionText;
+using trasa::test::Device;
+using trasa::test::makeDevice;
 
 using Action = CommandLine::Action;
 
@@ -412,7 +415,7 @@ void TestCommandLine::program() {
         const std::filesystem::path full =
             makeDevice(dir.path().toStdString(), "full", Device::Full);
         if (full.empty())
-            QSKIP("no device nodes can be made here");
+            SKIP_UNPRIVILEGED("no device nodes can be made here");
         program.setStandardOutputFile(QString::fromStdString(full.string()));
     }
     if (output == QStringLiteral("shut")) {

@@ -91,7 +91,7 @@ void TestDialogs::openDialogChoosesTheMapFile() {
     clickWithModal(control<QPushButton>(*form_, "btJinaMapa"), [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        QCOMPARE(dialog->parentWidget(), form_.get());
+        QCOMPARE(dialog->parentWidget(), form_);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         dialog->selectFile(chosen);
@@ -136,7 +136,7 @@ void TestDialogs::saveDialogChoosesTheMoveFile() {
     clickWithModal(control<QPushButton>(*form_, "Button1"), [this, &chosen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        QCOMPARE(dialog->parentWidget(), form_.get());
+        QCOMPARE(dialog->parentWidget(), form_);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog->nameFilters(), QStringList(QStringLiteral("textové soubory (*.txt)")));
         QCOMPARE(dialog->defaultSuffix(), QString());
@@ -205,7 +205,7 @@ void TestDialogs::fileDialogStartsCleanAtEveryUse() {
     });
     QVERIFY(form_->findChildren<QFileDialog*>().isEmpty());
     for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY2(!window->isVisible() || window == form_.get(), qPrintable(window->objectName()));
+        QVERIFY2(!window->isVisible() || window == form_, qPrintable(window->objectName()));
 }
 
 void TestDialogs::fontDialogChangesTheListingOnly() {
@@ -218,7 +218,7 @@ void TestDialogs::fontDialogChangesTheListingOnly() {
     clickWithModal(
         control<QPushButton>(*form_, "btFont"), [this, &chosen, &windowText](QWidget* modal) {
             QVERIFY(modal);
-            QCOMPARE(modal->parentWidget(), form_.get());
+            QCOMPARE(modal->parentWidget(), form_);
             QCOMPARE(modal->windowTitle(), QStringLiteral("Písmo"));
             const QFont start = fontChooser(modal)->currentFont();
             const QFont designed(QStringLiteral("MS Sans Serif"), 8);
@@ -692,7 +692,7 @@ void TestDialogs::droppedFileBecomesTheMap() {
     QFETCH(int, actions);
     QFETCH(QString, map);
 
-    QWidget* widget = form_.get();
+    QWidget* widget = form_;
     if (target == QStringLiteral("Memo1"))
         widget = control<QPlainTextEdit>(*form_, "Memo1")->viewport();
     else if (target != QStringLiteral("Form1"))

@@ -3,6 +3,7 @@
 #include "grid_rows.h"
 #include "io_error.h"
 #include "open_files.h"
+#include "privileged.h"
 #include "run_recorder.h"
 #include "temp_files.h"
 #include "test_maps.h"
@@ -19,6 +20,10 @@ using trasa::EInOutError;
 using trasa::Grid;
 using trasa::IoError;
 using trasa::Position;
+using trasa::test::CountingProbe;
+using trasa::test::Device;
+using trasa::test::makeDevice;
+using trasa::test::openFileCount;
 
 namespace {
 
@@ -255,7 +260,7 @@ void TestFailures::diskFull() {
     TempFiles files;
     const std::filesystem::path full = makeDevice(files.path(""), "full", Device::Full);
     if (full.empty())
-        QSKIP("no device nodes can be made here");
+        SKIP_UNPRIVILEGED("no device nodes can be made here");
     const auto mapPath = files.write("map.txt", map);
     Grid reference;
     RunRecorder complete;

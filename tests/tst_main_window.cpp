@@ -226,7 +226,7 @@ void TestMainWindow::closingTheWindowEndsTheProgram_data() {
 
 void TestMainWindow::closingTheWindowEndsTheProgram() {
     QFETCH(QString, how);
-    QTimer::singleShot(0, form_.get(), [this, how] {
+    QTimer::singleShot(0, form_, [this, how] {
         if (how == QStringLiteral("click")) {
             QTest::mouseClick(control<QPushButton>(*form_, "btKonec"), Qt::LeftButton);
         } else if (how == QStringLiteral("return")) {
@@ -237,7 +237,7 @@ void TestMainWindow::closingTheWindowEndsTheProgram() {
         }
     });
     // Should closing fail, this ends the loop with a status that closing never gives.
-    QTimer::singleShot(5000, form_.get(), [] { QApplication::exit(-1); });
+    QTimer::singleShot(5000, form_, [] { QApplication::exit(-1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
 }

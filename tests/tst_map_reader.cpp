@@ -15,6 +15,8 @@ using trasa::Grid;
 using trasa::MapInfo;
 using trasa::MapTooLargeError;
 using trasa::Position;
+using trasa::test::CountingProbe;
+using trasa::test::openFileCount;
 
 Q_DECLARE_METATYPE(trasa::Position)
 

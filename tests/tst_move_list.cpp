@@ -9,6 +9,7 @@
 #include <QTextDocumentFragment>
 
 #include "application.h"
+#include "test_maps.h"
 #include "window_test.h"
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -360,7 +361,8 @@ private slots:
 void TestMoveListInWindow::memosShowTheirLastLines() {
     type(control<QPlainTextEdit>(*form_, "Memo2"), QStringLiteral("poznamka"));
     control<QPlainTextEdit>(*form_, "Memo2")->moveCursor(QTextCursor::Start);
-    setPaths(writeFile(QStringLiteral("winding.txt"), windingMap()), file(QStringLiteral("a.txt")));
+    setPaths(writeFile(QStringLiteral("winding.txt"), serpentine(130)),
+             file(QStringLiteral("a.txt")));
     QCOMPARE(clickStart(), QString());
 
     for (QPlainTextEdit* memo : std::initializer_list<QPlainTextEdit*>{
@@ -497,7 +499,7 @@ void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne_data() {
 void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne() {
     QFETCH(MemoAction, act);
     QPlainTextEdit* memo = control<QPlainTextEdit>(*form_, "Memo2");
-    QPlainTextEdit reference(form_.get());
+    QPlainTextEdit reference(form_);
     reference.setGeometry(memo->geometry().translated(-300, 0));
     reference.setFont(memo->font());
     reference.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
@@ -508,7 +510,7 @@ void TestMoveListInWindow::moveListActsAsLinesAddedOneByOne() {
     type(memo, typed);
     type(&reference, typed);
     const QString movePath = file(QStringLiteral("a.txt"));
-    for (const QByteArray& map : {kCorner, windingMap()}) {
+    for (const QByteArray& map : {kCorner, serpentine(130)}) {
         setPaths(writeFile(QStringLiteral("mapa.txt"), map), movePath);
         QCOMPARE(clickStart(), QString());
         QByteArray moves = readFile(movePath);

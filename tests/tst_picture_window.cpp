@@ -37,6 +37,7 @@ using trasa::PaintedCells;
 using trasa::paintMap;
 using trasa::PictureWindow;
 using trasa::ZoomWindow;
+using trasa::test::control;
 
 namespace {
 

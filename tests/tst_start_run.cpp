@@ -3,7 +3,9 @@
 #include "device_nodes.h"
 #include "io_error.h"
 #include "map_reader.h"
+#include "privileged.h"
 #include "route.h"
+#include "test_maps.h"
 #include "window_test.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@
 
 using trasa::Application;
 using trasa::ImageView;
+using trasa::test::Device;
+using trasa::test::makeDevice;
 
 namespace {
 
@@ -216,10 +220,10 @@ void TestStartRun::failedRunKeepsWhatWasDoneBefore() {
 
 void TestStartRun::fullDiskKeepsTheMovesWrittenBefore() {
 #ifdef Q_OS_LINUX
-    const QString mapPath = writeFile(QStringLiteral("winding.txt"), windingMap());
+    const QString mapPath = writeFile(QStringLiteral("winding.txt"), serpentine(130));
     const std::filesystem::path full = makeDevice(toPath(file(QString())), "full", Device::Full);
     if (full.empty())
-        QSKIP("no device nodes can be made here");
+        SKIP_UNPRIVILEGED("no device nodes can be made here");
 
     // What the core hands out before the write fails, and what a complete run writes.
     QStringList before;

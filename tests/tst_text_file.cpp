@@ -1,6 +1,7 @@
 #include "device_nodes.h"
 #include "map_reader.h"
 #include "open_files.h"
+#include "privileged.h"
 #include "temp_files.h"
 #include "text_file.h"
 
@@ -27,7 +28,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -36,6 +36,10 @@
 
 using trasa::TextReader;
 using trasa::TextWriter;
+using trasa::test::Device;
+using trasa::test::makeDevice;
+using trasa::test::makeTerminalMultiplexer;
+using trasa::test::openFileCount;
 
 namespace {
 
@@ -390,9 +394,9 @@ bool layOut(Target target, const std::filesystem::path& dir) {
         return ::symlink("b.txt", path.c_str()) == 0 &&
                ::symlink("a.txt", (dir / "b.txt").c_str()) == 0;
     case Target::NullNode:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        return !makeDevice(dir, "a.txt", Device::Null).empty();
     case Target::FullNode:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+        return !makeDevice(dir, "a.txt", Device::Full).empty();
     case Target::Fifo:
         return ::mkfifo(path.c_str(), 0600) == 0;
     case Target::Socket:
@@ -745,13 +749,13 @@ void TestTextFile::pathsThatAreNoFiles() {
         });
         QVERIFY2(outcome, "held up");
         if (outcome->isEmpty())
-            QSKIP("cannot be made here");
+            SKIP_UNPRIVILEGED("cannot be made here");
         QVERIFY2(outcomes.contains(*outcome), outcome->constData());
         return;
     }
     NotAFile notAFile(source, files);
     if (notAFile.path().empty())
-        QSKIP("cannot be made here");
+        SKIP_UNPRIVILEGED("cannot be made here");
     const int openBefore = openFileCount();
 
     auto done = std::async(std::launch::async, [&] { return attempt(notAFile.path(), moveFile); });
@@ -865,7 +869,7 @@ void TestTextFile::replacesOnlyWhenComplete() {
     const auto left = writeInChild(target, dir, manyMoveLines());
     QVERIFY2(left, "no report within the bound");
     if (!*left)
-        QSKIP("cannot be laid out here");
+        SKIP_UNPRIVILEGED("cannot be laid out here");
     QCOMPARE((*left)->outcome, outcome);
     QCOMPARE((*left)->kind, kind);
     QCOMPARE((*left)->content, content);

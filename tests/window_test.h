@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "modal.h"
 #include "picture_window.h"
+#include "window_pair.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -22,23 +23,6 @@ inline const QByteArray kCorner = "S::X\r\nXX:X\r\nXX:X\r\nXXCX\r\n";
 inline const QString kCornerListing = QStringLiteral("4 S::X\n3 XX:X\n2 XX:X\n1 XXCX");
 inline const QString kCornerMoves = QStringLiteral("1,0\n0,-1\n-1,0\n0,0");
 
-// A route that winds through 259 rows of 259 cells, long enough to fill any write buffer.
-inline QByteArray windingMap() {
-    constexpr int kSide = 259;
-    QByteArray map;
-    for (int y = 1; y <= kSide; ++y) {
-        QByteArray row(kSide, 'X');
-        if (y % 2 == 1)
-            row.fill(':');
-        else
-            row[y % 4 == 2 ? kSide - 1 : 0] = ':';
-        if (y == 1)
-            row[0] = 'S';
-        map += row + '\n';
-    }
-    return map;
-}
-
 // Types ASCII text into a memo, a line end as the Return key.
 inline void type(QPlainTextEdit* memo, const QString& text) {
     const QStringList lines = text.split(u'\n');
@@ -50,6 +34,7 @@ inline void type(QPlainTextEdit* memo, const QString& text) {
 }
 
 using trasa::toPath;
+using trasa::test::control;
 
 // The two windows as start-up makes them, the main window with its own picture window, over a
 // temporary folder for the files of one test.
@@ -67,22 +52,24 @@ protected:
     QString clickStart();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<trasa::MainWindow> form_;
+    std::unique_ptr<trasa::test::WindowPair> windows_;
+    trasa::MainWindow* form_ = nullptr;
     trasa::PictureWindow* picture_ = nullptr; // form_'s
 };
 
 inline void WindowTest::openWindows() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<trasa::MainWindow>();
-    picture_ = &form_->pictureWindow();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    windows_ = std::make_unique<trasa::test::WindowPair>();
+    form_ = &windows_->form1();
+    picture_ = &windows_->form2();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
 }
 
 inline void WindowTest::closeWindows() {
     picture_ = nullptr;
-    form_.reset();
+    form_ = nullptr;
+    windows_.reset();
     dir_.reset();
 }
 
@@ -100,13 +87,12 @@ inline QByteArray WindowTest::readFile(const QString& path) {
 }
 
 inline void WindowTest::setPaths(const QString& mapPath, const QString& movePath) {
-    control<QLineEdit>(*form_, "edVstup")->setText(mapPath);
-    control<QLineEdit>(*form_, "edTXT")->setText(movePath);
+    windows_->setPaths(mapPath, movePath);
 }
 
 inline QString WindowTest::clickStart() {
     QString shown;
-    clickWithModal(control<QPushButton>(*form_, "btStart"), [&shown](QWidget* modal) {
+    clickWithModal(&windows_->startButton(), [&shown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown = box->text();
             box->accept();

@@ -11,6 +11,7 @@
 #include "io_error.h"
 #include "run.h"
 #include "text_file.h"
+#include "winding_map.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -94,18 +95,6 @@ std::string readFile(const fs::path& path) {
 // A map of two lines: three route steps and the goal step.
 constexpr std::string_view kSmallMap = "S::C\r\nXX:X\r\n";
 constexpr std::string_view kSmallMoves = "1,0\r\n0,-1\r\n-1,2\r\n1,-1\r\n";
-
-// A route winding through 259 rows of 259 cells: some 150 KB of moves.
-std::string serpentine() {
-    constexpr std::size_t width = 259;
-    const std::string wall(width - 1, 'X');
-    std::string map = 'S' + std::string(width - 1, ':') + "\r\n";
-    for (std::size_t r = 1; r < 130; ++r) {
-        map += (r % 2 == 1 ? wall + ':' : ':' + wall) + "\r\n";
-        map += std::string(width, ':') + "\r\n";
-    }
-    return map;
-}
 
 // One Start run: the dimensions when it succeeds, else the error text.
 std::string run(const fs::path& map, const fs::path& moves) {
@@ -255,6 +244,53 @@ std::string readDuringWriting(const Context& c) {
     return during + ", then " + (after == "1,0\r\n" ? "the moves" : after);
 }
 
+// The names in a folder, hidden ones too, each with " (hidden)" where it is; the random part of a
+// temporary name left out.
+std::string listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return "(" + shown(GetLastError()) + ")";
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        names.push_back((name.starts_with(L".trasa-") ? std::string(".trasa-…") : utf8(name)) +
+                        ((entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 ? " (hidden)" : ""));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+// A move file replaced by a run, or written anew: what the folder then holds.
+std::string replacedMoveFile(const Context& c, DWORD oldAttributes) {
+    const fs::path moves = c.folder / "a.txt";
+    if (oldAttributes != 0) {
+        writeFile(moves, "old");
+        SetFileAttributesW(moves.c_str(), oldAttributes);
+    }
+    const std::string outcome = runSmallIn(c, c.folder / "map.txt", moves);
+    const std::string folder = listing(c.folder);
+    SetFileAttributesW(moves.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return outcome + ": " + folder;
+}
+
+// While the moves are written, the file that will hold them is hidden beside the old one.
+std::string hiddenWhileWriting(const Context& c) {
+    writeFile(c.folder / "a.txt", "old");
+    trasa::TextWriter writer(c.folder / "a.txt");
+    writer.writeLine("1,0");
+    const std::string during = listing(c.folder);
+    writer.close();
+    const std::string after = listing(c.folder);
+    return during + ", then " + after;
+}
+
 std::string readOnlyMoveFile(const Context& c) {
     const fs::path moves = c.folder / "a.txt";
     writeFile(moves, "old");
@@ -288,11 +324,13 @@ std::string missingDrive(const Context& c) {
 std::string fullDisk(const Context& c) {
     if (c.fullDisk.empty())
         throw Skip{"no small drive given (tmpfs cannot be mounted here)"};
-    writeFile(c.folder / "map.txt", serpentine());
+    writeFile(c.folder / "map.txt", trasa::test::windingMap(130, 259));
     const fs::path moves = c.fullDisk / "a.txt";
     writeFile(moves, "old");
-    const std::string outcome =
-        run(c.folder / "map.txt", moves) + ", the file holds " + readFile(moves);
+    // One after the other: the operands of + are evaluated in any order.
+    std::string outcome = run(c.folder / "map.txt", moves);
+    outcome += ", the file holds " + readFile(moves);
+    outcome += ", the drive " + listing(c.fullDisk);
     DeleteFileW(moves.c_str());
     return outcome;
 }
@@ -357,7 +395,14 @@ std::vector<Case> cases(const fs::path& examples) {
          [](auto& c) { return openedDuringReading(c, GENERIC_WRITE); }},
         {"move file being written: others read the old one until it is complete",
          "old, then the moves", readDuringWriting},
-        {"disk full while writing the moves", "I/O error 112., the file holds old", fullDisk},
+        {"disk full while writing the moves", "I/O error 112., the file holds old, the drive a.txt",
+         fullDisk},
+        {"new move file: not hidden", "4 x 2: a.txt map.txt",
+         [](auto& c) { return replacedMoveFile(c, 0); }},
+        {"hidden move file: replaced, still hidden", "4 x 2: a.txt (hidden) map.txt",
+         [](auto& c) { return replacedMoveFile(c, FILE_ATTRIBUTE_HIDDEN); }},
+        {"move file being written: the new one hidden beside it",
+         ".trasa-… (hidden) a.txt, then a.txt", hiddenWhileWriting},
         {"NUL as the map", "0 x 0", [](auto& c) { return runSmall(L"NUL", c.folder / "a.txt"); }},
         {"nul.txt in a folder as the map", "0 x 0",
          [](auto& c) { return runSmall(c.folder / "nul.txt", c.folder / "a.txt"); }},

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace trasa::test {
+
 // The control of `window` with the object name `name`; a test cannot go on without it.
 template <typename Control> Control* control(const QObject& window, const char* name) {
     auto* found = window.findChild<Control*>(QString::fromLatin1(name));
@@ -11,3 +13,5 @@ template <typename Control> Control* control(const QObject& window, const char* 
         qFatal("%s has no control %s", qPrintable(window.objectName()), name);
     return found;
 }
+
+} // namespace trasa::test

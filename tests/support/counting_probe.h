@@ -3,15 +3,17 @@
 #include "io_error.h"
 #include "text_file.h"
 
+namespace trasa::test {
+
 // Counts the text-file operations and makes the one numbered `failAt` fail (0: none fails).
-class CountingProbe : public trasa::IoProbe {
+class CountingProbe : public IoProbe {
 public:
     static constexpr int kInjectedError = 29;
 
     explicit CountingProbe(int failAt = 0) : failAt_(failAt) {}
     void beforeOperation() override {
         if (++count_ == failAt_)
-            throw trasa::EInOutError(kInjectedError);
+            throw EInOutError(kInjectedError);
     }
     int count() const { return count_; }
 
@@ -19,3 +21,5 @@ private:
     int failAt_;
     int count_ = 0;
 };
+
+} // namespace trasa::test
