@@ -1,7 +1,7 @@
 // The floor of a many-maps batch run: the core's work on every map (read, trace, move file) and
 // a picture of the cells encoded by libpng at level 1 and saved by the core, on all cores,
 // without Qt.
-//   trasa_batch_floor OUT MAP...
+//   trasa_batch_floor [--no-pictures] OUT MAP...
 #include "grid.h"
 #include "indexed_png.h"
 #include "map_reader.h"
@@ -61,12 +61,14 @@ bench::IndexedImage picture(const Grid& grid, int width) {
     return image;
 }
 
-void run(const std::filesystem::path& out, const std::filesystem::path& map) {
+void run(const std::filesystem::path& out, const std::filesystem::path& map, bool pictures) {
     const auto ignore = [](std::string_view) {};
     const auto grid = std::make_unique<Grid>();
     const MapInfo info = readMap(*grid, map, ignore, [](int, int) {});
     const std::string name = map.stem().string();
     traceRoute(*grid, info.start, out / (name + "-tahy.txt"), ignore);
+    if (!pictures)
+        return;
     const std::vector<std::uint8_t> png = bench::libpngLevel1(picture(*grid, info.width));
     // Saved as the program saves it: on the disk before it takes its name.
     writeFileBytes(out / (name + ".png"),
@@ -76,15 +78,17 @@ void run(const std::filesystem::path& out, const std::filesystem::path& map) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2)
+    const bool pictures = argc < 2 || std::string_view(argv[1]) != "--no-pictures";
+    const int first = pictures ? 1 : 2;
+    if (argc <= first)
         return 2;
-    const std::filesystem::path out = argv[1];
-    std::atomic<int> next{2};
+    const std::filesystem::path out = argv[first];
+    std::atomic<int> next{first + 1};
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
         workers.emplace_back([&] {
             for (int map = next++; map < argc; map = next++)
-                run(out, argv[map]);
+                run(out, argv[map], pictures);
         });
     }
     return 0;

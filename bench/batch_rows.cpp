@@ -65,11 +65,7 @@ Row ratioRow(const std::string& measurement, const std::optional<PairedTimes>& t
     const std::string bound = "≤ " + digits;
     if (!times)
         return {measurement, "a program failed", bound, false};
-    const double ratio = times->first / times->second;
-    return {measurement,
-            fixed(ratio) + " (" + fixed(times->first) + " ms against " + fixed(times->second) +
-                " ms)",
-            bound, ratio <= target};
+    return {measurement, ratioText(*times), bound, ratio(*times) <= target};
 }
 
 // The one executable also loads Qt Widgets for these starts, and makes no window application
@@ -156,7 +152,7 @@ std::string smallMap(int side) {
     return text;
 }
 
-Row throughputRow(const test::TempFolder& folder, const Settings& settings) {
+std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& settings) {
     const int count = settings.batchMaps;
     const auto mapsDir = folder.path() / "maps";
     std::filesystem::create_directories(mapsDir);
@@ -173,31 +169,50 @@ Row throughputRow(const test::TempFolder& folder, const Settings& settings) {
         }
         maps << qPath(path);
     }
-    const auto programOut = folder.path() / "out-program";
-    const auto floorOut = folder.path() / "out-floor";
-    std::filesystem::create_directories(programOut);
-    std::filesystem::create_directories(floorOut);
-    const auto times =
-        pairedStarts(settings.batchRuns, QStringLiteral(TRASA_PROGRAM),
-                     QStringList{QStringLiteral("--batch"), QStringLiteral("--out"),
-                                 qPath(programOut), QStringLiteral("--pictures")} +
-                         maps,
-                     QStringLiteral(TRASA_BATCH_FLOOR), QStringList{qPath(floorOut)} + maps);
     const auto files = [](const std::filesystem::path& dir) {
         return std::distance(std::filesystem::directory_iterator(dir),
                              std::filesystem::directory_iterator());
     };
-    Row row = ratioRow("trasa --batch --out --pictures on " + std::to_string(count) + " maps (" +
-                           std::to_string(largeCount) +
-                           " of 260 × 260) against the core's work and libpng at level 1 on all "
-                           "cores in a plain C++ program, median of " +
-                           std::to_string(settings.batchRuns) + " runs each",
-                       times, 2);
-    if (files(programOut) != 2 * count || files(floorOut) != 2 * count) {
-        row.result += "; files missing";
-        row.met = false;
+    std::vector<Row> rows;
+    for (const bool pictures : {true, false}) {
+        const QString name = pictures ? QStringLiteral("pictures") : QStringLiteral("moves");
+        const auto programOut = folder.path() / ("out-program-" + name.toStdString());
+        const auto floorOut = folder.path() / ("out-floor-" + name.toStdString());
+        std::filesystem::create_directories(programOut);
+        std::filesystem::create_directories(floorOut);
+        QStringList programArguments{QStringLiteral("--batch"), QStringLiteral("--out"),
+                                     qPath(programOut)};
+        QStringList floorArguments;
+        if (pictures)
+            programArguments << QStringLiteral("--pictures");
+        else
+            floorArguments << QStringLiteral("--no-pictures");
+        floorArguments << qPath(floorOut);
+        const auto times =
+            pairedStarts(settings.batchRuns, QStringLiteral(TRASA_PROGRAM), programArguments + maps,
+                         QStringLiteral(TRASA_BATCH_FLOOR), floorArguments + maps);
+        // The floor calls the core's own reading, tracing and saving: the row shows what the
+        // program adds to them, not how far the work itself is from its limit.
+        Row row = ratioRow(
+            "Overhead of trasa --batch --out" + std::string(pictures ? " --pictures" : "") +
+                " on " + std::to_string(count) + " maps (" + std::to_string(largeCount) +
+                " of 260 × 260) over a plain C++ program that calls the core's "
+                "functions" +
+                (pictures ? " and libpng at level 1" : "") + " on all cores, start to end",
+            times, 1.5);
+        // Only the row with pictures has a target; the one without shows the share of the rest.
+        if (!pictures) {
+            row.target = "–";
+            row.met = true;
+        }
+        const auto expected = pictures ? 2 * count : count;
+        if (files(programOut) != expected || files(floorOut) != expected) {
+            row.result += "; files missing";
+            row.met = false;
+        }
+        rows.push_back(std::move(row));
     }
-    return row;
+    return rows;
 }
 
 } // namespace
@@ -206,7 +221,8 @@ std::vector<Row> batchRows(const Settings& settings) {
     const test::TempFolder folder;
     std::vector<Row> rows = startRows(folder, settings);
     rows.push_back(pngRow(folder, settings));
-    rows.push_back(throughputRow(folder, settings));
+    for (auto& row : throughputRows(folder, settings))
+        rows.push_back(std::move(row));
     return rows;
 }
 

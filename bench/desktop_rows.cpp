@@ -3,16 +3,13 @@
 #include "maps.h"
 #include "measure.h"
 #include "temp_folder.h"
+#include "x_display.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -21,177 +18,142 @@ namespace trasa::bench {
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-// The program is idle when it has used no CPU for this long.
-constexpr int kIdleMs = 200;
-constexpr int kPollMs = 10;
 // The centre of Start in Form1's client area.
 constexpr int kStartX = 928;
 constexpr int kStartY = 36;
+constexpr int kLaterStarts = 2;
+constexpr int kIdleSeconds = 5;
+constexpr long long kStrayWakeUps = 2;
+constexpr double kFirstTarget = 1.3;
+constexpr double kSteadyTarget = 1.3;
 
-// CPU time of all the process's threads so far, in milliseconds.
-std::optional<double> cpuMilliseconds(qint64 pid) {
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream in(task.path() / "schedstat");
-        double nanoseconds = 0;
-        if (in >> nanoseconds)
-            total += nanoseconds / 1e6;
-    }
-    if (error)
-        return std::nullopt;
-    return total;
-}
+constexpr std::string_view kSmallMap = "S:::X\r\nXXX:X\r\nX:::X\r\nX:XXX\r\nX:::C\r\n";
 
-// An X server of its own, closed with the object.
-class XServer {
+// A program on the display, ended with the object.
+class Running {
 public:
-    XServer() {
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1400x900x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer timer;
-        timer.start();
-        while (!number.endsWith('\n') && timer.elapsed() < kTimeoutMs &&
-               server_.waitForReadyRead(kTimeoutMs))
-            number += server_.readAllStandardOutput();
-        if (!number.trimmed().isEmpty())
-            display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    Running(const XServer& x, const QString& program, const QStringList& arguments) {
+        process_.setProcessEnvironment(x.environment());
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        process_.waitForStarted(kTimeoutMs);
     }
-    ~XServer() {
-        server_.kill();
-        server_.waitForFinished(kTimeoutMs);
+    ~Running() {
+        process_.kill();
+        process_.waitForFinished(kTimeoutMs);
     }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
 
-    const QString& display() const { return display_; }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("DISPLAY"), display_);
-        return environment;
-    }
-
-    // xdotool's output; empty when it fails.
-    QString xdotool(const QStringList& arguments) const {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(kTimeoutMs) || tool.exitCode() != 0)
-            return {};
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-    }
-
-    // The shown window of that name, once there is one.
-    QString waitForWindow(const QString& name) const {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeoutMs) {
-            const QString found = visibleWindow(name);
-            if (!found.isEmpty())
-                return found;
-            QThread::msleep(20);
-        }
-        return {};
-    }
-
-    QString visibleWindow(const QString& name) const {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QStringLiteral("^") + name + QStringLiteral("$")})
-            .section(u'\n', 0, 0);
-    }
+    qint64 pid() const { return process_.processId(); }
 
 private:
-    QProcess server_;
-    QString display_;
+    QProcess process_;
 };
 
-// Waits until the program has used no CPU for a while; its CPU time then.
-std::optional<double> idleCpu(qint64 pid) {
-    std::optional<double> last = cpuMilliseconds(pid);
-    QElapsedTimer idle;
-    idle.start();
-    QElapsedTimer timer;
-    timer.start();
-    while (last && timer.elapsed() < kTimeoutMs) {
-        QThread::msleep(kPollMs);
-        const std::optional<double> now = cpuMilliseconds(pid);
-        if (!now)
-            return std::nullopt;
-        if (*now != *last) {
-            last = now;
-            idle.restart();
-        } else if (idle.elapsed() >= kIdleMs) {
-            return last;
-        }
-    }
-    return std::nullopt;
-}
-
-// The program's CPU from each click on Start until it is idle with Form2 shown; Form2 is closed
-// again by Return on its focused button. Empty when the program does not do as expected.
-std::vector<double> startRuns(const XServer& x, const std::filesystem::path& map,
-                              const std::filesystem::path& moves, int runs) {
-    QProcess program;
-    program.setProcessEnvironment(x.environment());
-    program.setStandardErrorFile(QProcess::nullDevice());
-    program.start(QStringLiteral(TRASA_PROGRAM), {QString::fromStdU16String(map.u16string()),
-                                                  QString::fromStdU16String(moves.u16string())});
-    std::vector<double> times;
-    const QString form1 = x.waitForWindow(QStringLiteral("Form1"));
-    const qint64 pid = program.processId();
-    // The first run fills the caches of fonts and windows; it is not counted.
-    for (int run = -1; !form1.isEmpty() && run < runs; ++run) {
-        const auto before = idleCpu(pid);
-        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), form1,
-                   QString::number(kStartX), QString::number(kStartY), QStringLiteral("click"),
-                   QStringLiteral("1")});
-        const QString form2 = x.waitForWindow(QStringLiteral("Form2"));
-        const auto after = idleCpu(pid);
-        if (!before || form2.isEmpty() || !after) {
-            times.clear();
-            break;
-        }
-        if (run >= 0)
-            times.push_back(*after - *before);
+// The program's CPU, all threads, from a click on Start until it is idle with Form2 shown; Form2
+// is closed again by Return on its focused button. Nothing when the program does not do so.
+std::optional<double> clickStart(const XServer& x, const QString& form1, qint64 pid,
+                                 bool close = true) {
+    const auto before = idleCpu(pid);
+    x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), form1,
+               QString::number(kStartX), QString::number(kStartY), QStringLiteral("click"),
+               QStringLiteral("1")});
+    const QString form2 = x.waitForWindow(QStringLiteral("Form2"));
+    const auto after = idleCpu(pid);
+    if (!before || form2.isEmpty() || !after)
+        return std::nullopt;
+    if (close) {
         // Keys sent to a window by name are flagged as sent and Qt drops them; these come from
         // the keyboard, to the focused button.
         x.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        QElapsedTimer timer;
-        timer.start();
-        while (!x.visibleWindow(QStringLiteral("Form2")).isEmpty() && timer.elapsed() < kTimeoutMs)
-            QThread::msleep(20);
-        if (!x.visibleWindow(QStringLiteral("Form2")).isEmpty()) {
-            times.clear();
-            break;
-        }
+        if (!x.waitForNoWindow(QStringLiteral("Form2")))
+            return std::nullopt;
     }
-    program.kill();
-    program.waitForFinished(kTimeoutMs);
-    return times;
+    return *after - *before;
 }
 
-constexpr std::string_view kSmallMap = "S:::X\r\nXXX:X\r\nX:::X\r\nX:XXX\r\nX:::C\r\n";
+struct Launch {
+    double first = 0;
+    std::vector<double> later;
+};
+
+// The program started on a map: its first Start after launch, then some more.
+std::optional<Launch> launch(const XServer& x, const std::filesystem::path& map,
+                             const std::filesystem::path& moves) {
+    const Running program(
+        x, QStringLiteral(TRASA_PROGRAM),
+        {QString::fromStdU16String(map.u16string()), QString::fromStdU16String(moves.u16string())});
+    const QString form1 = x.waitForWindow(QStringLiteral("Form1"));
+    if (form1.isEmpty())
+        return std::nullopt;
+    Launch result;
+    const auto first = clickStart(x, form1, program.pid());
+    if (!first)
+        return std::nullopt;
+    result.first = *first;
+    for (int i = 0; i < kLaterStarts; ++i) {
+        const auto later = clickStart(x, form1, program.pid());
+        if (!later)
+            return std::nullopt;
+        result.later.push_back(*later);
+    }
+    return result;
+}
+
+// The wake-ups of the program over some seconds of idleness after a Start, and of the minimal
+// window over the same seconds on the same display.
+struct IdleWakeUps {
+    long long program = 0;
+    long long minimal = 0;
+};
+
+std::optional<IdleWakeUps> idleWakeUps(const XServer& x, const std::filesystem::path& map,
+                                       const std::filesystem::path& moves) {
+    const Running minimal(x, QStringLiteral(TRASA_MINIMAL_WINDOW), {});
+    const Running program(
+        x, QStringLiteral(TRASA_PROGRAM),
+        {QString::fromStdU16String(map.u16string()), QString::fromStdU16String(moves.u16string())});
+    const QString form1 = x.waitForWindow(QStringLiteral("Form1"));
+    if (form1.isEmpty() || x.waitForWindow(QStringLiteral("Minimal")).isEmpty() ||
+        !clickStart(x, form1, program.pid(), false) || !idleCpu(minimal.pid()))
+        return std::nullopt;
+    const auto programBefore = wakeUps(program.pid());
+    const auto minimalBefore = wakeUps(minimal.pid());
+    QThread::sleep(kIdleSeconds);
+    const auto programAfter = wakeUps(program.pid());
+    const auto minimalAfter = wakeUps(minimal.pid());
+    if (!programBefore || !minimalBefore || !programAfter || !minimalAfter)
+        return std::nullopt;
+    return IdleWakeUps{*programAfter - *programBefore, *minimalAfter - *minimalBefore};
+}
+
+Row wakeUpRow(const std::string& where, const std::optional<IdleWakeUps>& counts) {
+    const std::string what = "Wake-ups of the program over " + std::to_string(kIdleSeconds) +
+                             " s of idleness after a Start, " + where +
+                             ", against the minimal window's over the same seconds";
+    if (!counts)
+        return {what, "the program did not show Form2 within 10 s", "0 more", false, true};
+    const long long more = counts->program - counts->minimal;
+    // A stray wake-up of a busy machine only prints; a timer that polls fails the run.
+    return {what, std::to_string(counts->program) + " against " + std::to_string(counts->minimal),
+            "0 more", more <= 0, more > kStrayWakeUps};
+}
+
+std::string bound(double target) {
+    return "≤ " + fixed(target).substr(0, 3);
+}
 
 } // namespace
 
 std::vector<Row> desktopRows(const Settings& settings) {
-    const std::string what =
-        "Start run on an X display (Xvfb), clicked with xdotool: the program's CPU, all threads, "
-        "from the click until it is idle with Form2 shown, median of " +
-        std::to_string(settings.desktopRuns) + " runs";
+    const std::string what = "on an X display (Xvfb), clicked with xdotool: the program's CPU, all "
+                             "threads, from the click until it is idle with Form2 shown";
     const auto skipped = [&what](const std::string& why) {
-        return std::vector<Row>{{what, "not measured: " + why, "≤ 1.5", true}};
+        return std::vector<Row>{{"Start runs " + what, "not measured: " + why, "–", true}};
     };
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!haveXTools())
         return skipped("no Xvfb or xdotool");
     if (!cpuMilliseconds(QCoreApplication::applicationPid()))
         return skipped("no /proc");
@@ -200,20 +162,54 @@ std::vector<Row> desktopRows(const Settings& settings) {
         return skipped("no X server started");
 
     const test::TempFolder folder;
-    writeFile(folder.path() / "small.txt", kSmallMap);
-    writeFile(folder.path() / "serpentine.txt", serpentineMap().text);
-    const std::vector<double> small = startRuns(
-        x, folder.path() / "small.txt", folder.path() / "small-tahy.txt", settings.desktopRuns);
-    const std::vector<double> large =
-        startRuns(x, folder.path() / "serpentine.txt", folder.path() / "serpentine-tahy.txt",
-                  settings.desktopRuns);
-    if (small.empty() || large.empty())
-        return skipped("the program did not show Form2 within 10 s");
-    const double ratio = median(large) / median(small);
-    return {{what + ": serpentine 260 × 260 against a 5 × 5 map",
-             fixed(ratio) + " (" + fixed(median(large)) + " ms against " + fixed(median(small)) +
-                 " ms)",
-             "≤ 1.5", ratio <= 1.5}};
+    const auto small = folder.path() / "small.txt";
+    const auto serpentine = folder.path() / "serpentine.txt";
+    writeFile(small, kSmallMap);
+    writeFile(serpentine, serpentineMap().text);
+    const auto smallMoves = folder.path() / "small-tahy.txt";
+    const auto serpentineMoves = folder.path() / "serpentine-tahy.txt";
+
+    // Launches on either map in turn; every Start counts.
+    std::vector<double> serpentineFirst;
+    std::vector<double> serpentineNext;
+    std::vector<double> serpentineLater;
+    std::vector<double> smallFirst;
+    std::vector<double> smallLater;
+    for (int i = 0; i < settings.desktopRuns; ++i) {
+        const auto large = launch(x, serpentine, serpentineMoves);
+        const auto little = launch(x, small, smallMoves);
+        if (!large || !little)
+            return skipped("the program did not show Form2 within 10 s");
+        serpentineFirst.push_back(large->first);
+        serpentineNext.push_back(large->later.front());
+        smallFirst.push_back(little->first);
+        serpentineLater.insert(serpentineLater.end(), large->later.begin(), large->later.end());
+        smallLater.insert(smallLater.end(), little->later.begin(), little->later.end());
+    }
+    const PairedTimes firstAgainstLater = paired(serpentineFirst, serpentineNext);
+    const PairedTimes firstSmall = paired(smallFirst, serpentineFirst);
+    const PairedTimes steady = paired(serpentineLater, smallLater);
+    std::vector<Row> rows{
+        {"First Start after launch against the next Start of the same launch, serpentine 260 × "
+         "260, " +
+             what,
+         ratioText(firstAgainstLater), bound(kFirstTarget),
+         ratio(firstAgainstLater) <= kFirstTarget},
+        {"First Start after launch, 5 × 5 map against the serpentine's, " + what,
+         ratioText(firstSmall), "–", true},
+        {"Steady Start (the later ones), serpentine 260 × 260 against a 5 × 5 map, launches "
+         "taking turns, " +
+             what,
+         ratioText(steady), bound(kSteadyTarget), ratio(steady) <= kSteadyTarget},
+    };
+    rows.push_back(wakeUpRow("no window manager", idleWakeUps(x, serpentine, serpentineMoves)));
+    XServer managed;
+    if (managed.display().isEmpty() || !managed.startWindowManager())
+        rows.push_back({"Wake-ups of the program while idle, with a window manager",
+                        "not measured: no openbox", "0 more", true});
+    else
+        rows.push_back(wakeUpRow("openbox", idleWakeUps(managed, serpentine, serpentineMoves)));
+    return rows;
 }
 
 } // namespace trasa::bench

@@ -11,11 +11,27 @@
 #include "table.h"
 #include "ui_rows.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 using trasa::Application;
+
+namespace {
+
+// The system's load average over the last minute; "unknown" without /proc.
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string load;
+    return in >> load ? load : "unknown";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The windows are measured without a screen.
@@ -34,6 +50,8 @@ int main(int argc, char** argv) {
         settings.batchRuns = 1;
         settings.desktopRuns = 2;
     }
+    const std::string loadBefore = loadAverage();
+    const auto start = std::chrono::steady_clock::now();
     std::vector<trasa::bench::Row> rows = trasa::bench::coreRows(settings);
     for (auto& row : trasa::bench::uiRows(settings))
         rows.push_back(std::move(row));
@@ -47,6 +65,11 @@ int main(int argc, char** argv) {
         rows.push_back(std::move(row));
     for (auto& row : trasa::bench::desktopRows(settings))
         rows.push_back(std::move(row));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    // The rows are only as good as the machine was quiet: say how busy it was.
+    std::cout << "One run on " << QThread::idealThreadCount() << " cores, load average "
+              << loadBefore << " at the start and " << loadAverage() << " at the end, "
+              << static_cast<int>(took.count()) << " s.\n\n";
     trasa::bench::printTable(std::cout, rows);
     const bool checkFailed = std::any_of(
         rows.begin(), rows.end(), [](const auto& row) { return row.decidesExit && !row.met; });

@@ -28,17 +28,47 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+std::pair<double, double> quartiles(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    if (values.size() < 2)
+        return {median(values), median(values)};
+    // The medians of the lower and the upper half, the middle value left out of both.
+    return {median({values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half)}),
+            median({values.end() - static_cast<std::ptrdiff_t>(half), values.end()})};
+}
+
+PairedTimes paired(std::vector<double> firstRuns, std::vector<double> secondRuns) {
+    PairedTimes times{std::move(firstRuns), std::move(secondRuns), 0, 0};
+    times.first = median(times.firstRuns);
+    times.second = median(times.secondRuns);
+    return times;
+}
+
 PairedTimes pairedMedians(int runs, const std::function<void()>& first,
                           const std::function<void()>& second) {
-    first();
-    second();
     std::vector<double> firstTimes;
     std::vector<double> secondTimes;
     for (int i = 0; i < runs; ++i) {
         firstTimes.push_back(millisecondsOf(first));
         secondTimes.push_back(millisecondsOf(second));
     }
-    return {median(firstTimes), median(secondTimes)};
+    return paired(std::move(firstTimes), std::move(secondTimes));
+}
+
+double ratio(const PairedTimes& times) {
+    return times.first / times.second;
+}
+
+std::string ratioText(const PairedTimes& times, std::string_view unit) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(times.firstRuns.size(), times.secondRuns.size()); ++i)
+        ratios.push_back(times.firstRuns[i] / times.secondRuns[i]);
+    const auto [low, high] = quartiles(ratios);
+    const std::string units = " " + std::string(unit);
+    return fixed(ratio(times)) + " (pairs " + fixed(low) + "–" + fixed(high) + "; " +
+           fixed(times.first) + units + " against " + fixed(times.second) + units + ", " +
+           std::to_string(ratios.size()) + " runs each)";
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view text) {

@@ -7,8 +7,8 @@
 
 namespace trasa::bench {
 
-// The program's start-up, from starting its process to its main window painted and flushed to
-// the screen, against a minimal Qt Widgets window started the same way in the same run.
+// The program's start-up on an X display, from starting its process to its main window mapped,
+// against a minimal Qt Widgets window started the same way in the same run.
 std::vector<Row> startupRows(const Settings& settings);
 
 } // namespace trasa::bench

@@ -113,9 +113,14 @@ constexpr std::string_view kTemporaryPrefix = ".trasa-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // Hidden, and different for each writer, so that writers racing each other never share one.
+// Each thread seeds its own generator once: the system's random device costs a call for every
+// number, and one generator shared by the workers would need a lock.
 std::filesystem::path temporaryName() {
-    std::random_device random;
-    const std::uint64_t value = (std::uint64_t{random()} << 32) | random();
+    thread_local std::mt19937_64 random{[] {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) | device();
+    }()};
+    const std::uint64_t value = random();
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     return std::string(kTemporaryPrefix) + std::string(digits, end) + std::string(kTemporarySuffix);

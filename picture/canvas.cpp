@@ -11,7 +11,9 @@ Canvas::Canvas(QSize size)
     // Qt gives a null image when it cannot allocate the bitmap.
     if (image_.isNull() && !size.isEmpty())
         throw std::bad_alloc();
-    image_.fill(brush_);
+    // Not QImage::fill: its AVX code leaves the upper halves of the vector registers in use, and
+    // zlib's SSE code, which encodes the PNG next, then runs three times slower.
+    FillRect(0, 0, size.width(), size.height());
 }
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2) {

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,8 @@ private slots:
     void qtSpeaksCzech_data();
     void qtSpeaksCzech();
     void windowsCarryTheProgramsIdentity();
+    void iconHasThePixelsOfItsFiles_data();
+    void iconHasThePixelsOfItsFiles();
 };
 
 void TestApplication::programTitleFromTheExecutable_data() {
@@ -143,6 +147,24 @@ void TestApplication::windowsCarryTheProgramsIdentity() {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
     QWidget window;
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestApplication::iconHasThePixelsOfItsFiles_data() {
+    QTest::addColumn<int>("side");
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", side) << side;
+}
+
+// The icon's own decoding gives what Qt's image reader gives, the alpha channel included.
+void TestApplication::iconHasThePixelsOfItsFiles() {
+    QFETCH(int, side);
+    const QImage file(QStringLiteral(":/icons/trasa-%1.png").arg(side));
+    QVERIFY(!file.isNull());
+    QCOMPARE(file.size(), QSize(side, side));
+    const QImage icon = QApplication::windowIcon().pixmap(QSize(side, side)).toImage();
+    QCOMPARE(icon.size(), file.size());
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32),
+             QPixmap::fromImage(file).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 int main(int argc, char* argv[]) {

@@ -2,10 +2,10 @@
 
 #include "accessibility.h"
 #include "io_error.h"
+#include "program_icon.h"
 #include "window_focus.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -17,18 +17,6 @@ static void registerIcons() {
 }
 
 namespace trasa {
-
-namespace {
-
-// Every window shows the same icon, in the sizes that title bars and task bars ask for.
-QIcon programIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/trasa-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), title_(programTitle(applicationFilePath())) {

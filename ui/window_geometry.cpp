@@ -2,11 +2,9 @@
 
 #include "cut_window_scroll.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -52,49 +50,50 @@ void fit(QWidget& window, QPoint frameTopLeft, QSize outer, QSize content) {
 }
 
 // Where the window system tells the frame only some time after the window is shown (X11 with a
-// window manager), places the window again once the frame is known. Without a window manager
-// the frame never comes, so the watch ends after a while.
+// window manager), places the window again once the frame is known. The window manager's
+// reparenting and placing reach the window as its move, resize and expose events; each is a
+// moment to look. Without a window manager the frame never comes, and the watch costs nothing.
 class FrameWatcher : public QObject {
-    Q_OBJECT
-
 public:
     FrameWatcher(QWidget& window, QPoint frameTopLeft, QSize outer, QSize content)
         : QObject(&window), window_(window), frameTopLeft_(frameTopLeft), outer_(outer),
           content_(content), margins_(window.windowHandle()->frameMargins()) {
-        window.installEventFilter(this);
-        timer_.setInterval(kPollMs);
-        connect(&timer_, &QTimer::timeout, this, &FrameWatcher::look);
+        window.windowHandle()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            window_.removeEventFilter(this);
-            shownFor_.start();
-            timer_.start();
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+            // Until the window is mapped, the margins Qt reports are no frame's.
+            if (window_.windowHandle()->isExposed() &&
+                window_.windowHandle()->frameMargins() != margins_) {
+                // Placed once the event is done with: a resize inside the window's own resize
+                // event is lost.
+                window_.windowHandle()->removeEventFilter(this);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        fit(window_, frameTopLeft_, outer_, content_);
+                        deleteLater();
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    static constexpr int kPollMs = 20;
-    static constexpr int kWaitMs = 3000;
-
-    void look() {
-        const bool known = window_.windowHandle()->frameMargins() != margins_;
-        if (known)
-            fit(window_, frameTopLeft_, outer_, content_);
-        if (known || shownFor_.hasExpired(kWaitMs))
-            deleteLater();
-    }
-
     QWidget& window_;
     QPoint frameTopLeft_;
     QSize outer_;
     QSize content_;
     QMargins margins_;
-    QTimer timer_;
-    QElapsedTimer shownFor_;
 };
 
 } // namespace
@@ -116,5 +115,3 @@ void fitLabelsToText(QWidget& window) {
 }
 
 } // namespace trasa
-
-#include "window_geometry.moc"
