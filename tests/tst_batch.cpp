@@ -2,6 +2,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "controls.h"
+#include "file_bytes.h"
 #include "file_names.h"
 #include "image_view.h"
 #include "main_window.h"
@@ -59,17 +60,6 @@ namespace {
 
 QDir examplesDir() {
     return QDir(qEnvironmentVariable("TRASA_EXAMPLES"));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // What the windows of a freshly started program show after Start runs on the maps in turn, each

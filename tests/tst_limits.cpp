@@ -1,6 +1,7 @@
 // The built program under the system's limits (memory, threads, open files), run in a child
 // shell that sets them: it ends with a message and a status, never with a signal, and leaves no
 // temporary file behind.
+#include "file_bytes.h"
 #include "many_maps.h"
 
 #include <QDir>
@@ -35,17 +36,6 @@ constexpr bool kSanitized = false;
 
 constexpr int kPictureSize = 600;
 const QByteArray kOld("old");
-
-QByteArray readFile(const QString& path) {
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // A 25 x 25 map whose route reaches its goal and about which the checks have nothing to say.
 QByteArray straightMap() {
