@@ -15,6 +15,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,6 +155,27 @@ std::string smallMap(int side) {
     return text;
 }
 
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// How many of the maps' move files (and pictures) the floor wrote otherwise than the program.
+int differingOutputs(const std::filesystem::path& programOut, const std::filesystem::path& floorOut,
+                     const QStringList& maps, bool pictures) {
+    int differing = 0;
+    for (const QString& map : maps) {
+        const std::string name = std::filesystem::path(map.toStdU16String()).stem().string();
+        for (const std::string& file : pictures ? std::vector{name + "-tahy.txt", name + ".png"}
+                                                : std::vector{name + "-tahy.txt"}) {
+            if (!std::filesystem::exists(programOut / file) ||
+                contents(programOut / file) != contents(floorOut / file))
+                ++differing;
+        }
+    }
+    return differing;
+}
+
 std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& settings) {
     const int count = settings.batchMaps;
     const auto mapsDir = folder.path() / "maps";
@@ -191,14 +215,14 @@ std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& 
         const auto times =
             pairedStarts(settings.batchRuns, QStringLiteral(TRASA_PROGRAM), programArguments + maps,
                          QStringLiteral(TRASA_BATCH_FLOOR), floorArguments + maps);
-        // The floor calls the core's own reading, tracing and saving: the row shows what the
-        // program adds to them, not how far the work itself is from its limit.
+        // The floor shares no code with the program: it reads, traces, paints, encodes and saves
+        // on its own, so the row shows how far the whole work is from its limit.
         Row row = ratioRow(
-            "Overhead of trasa --batch --out" + std::string(pictures ? " --pictures" : "") +
-                " on " + std::to_string(count) + " maps (" + std::to_string(largeCount) +
-                " of 260 × 260) over a plain C++ program that calls the core's "
-                "functions" +
-                (pictures ? " and libpng at level 1" : "") + " on all cores, start to end",
+            "trasa --batch --out" + std::string(pictures ? " --pictures" : "") + " on " +
+                std::to_string(count) + " maps (" + std::to_string(largeCount) +
+                " of 260 × 260) against an independent plain C++ program doing the same work (" +
+                (pictures ? "libpng at level 1, " : "") +
+                "each file synced and renamed into place) on all cores, start to end",
             times, 1.5);
         // Only the row with pictures has a target; the one without shows the share of the rest.
         if (!pictures) {
@@ -209,6 +233,14 @@ std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& 
         if (files(programOut) != expected || files(floorOut) != expected) {
             row.result += "; files missing";
             row.met = false;
+        }
+        // A floor that did less than the program would be no floor.
+        if (const int differing = differingOutputs(programOut, floorOut, maps, pictures)) {
+            row.result +=
+                "; " + std::to_string(differing) + " floor outputs differ from the program's";
+            row.met = false;
+            std::cerr << "trasa_bench: the many-maps floor wrote " << differing
+                      << " files unlike the program's\n";
         }
         rows.push_back(std::move(row));
     }
