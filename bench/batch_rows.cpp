@@ -33,12 +33,12 @@ QString qPath(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-// Runs the program to its end; false when it fails. A route that ends short of a goal, as on the
-// lattice of forks, is a run that did its work.
-bool ranToEnd(const QString& program, const QStringList& arguments) {
+// Runs the program to its end, its standard output into `log`; false when it fails. A route that
+// ends short of a goal, as on the lattice of forks, is a run that did its work.
+bool ranToEnd(const QString& program, const QStringList& arguments, const QString& log) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(log, QIODevice::Append);
     process.start(program, arguments);
     return process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            (process.exitCode() == static_cast<int>(ExitStatus::Success) ||
@@ -46,13 +46,15 @@ bool ranToEnd(const QString& program, const QStringList& arguments) {
 }
 
 // Medians of two programs started in turn; nothing when one of them fails.
-std::optional<PairedTimes> pairedStarts(int runs, const QString& first,
-                                        const QStringList& firstArguments, const QString& second,
-                                        const QStringList& secondArguments) {
+std::optional<PairedTimes> pairedStarts(const test::TempFolder& folder, int runs,
+                                        const QString& first, const QStringList& firstArguments,
+                                        const QString& second, const QStringList& secondArguments) {
+    const QString log = qPath(folder.path("output.log"));
     bool failed = false;
-    const auto start = [&failed](const QString& program, const QStringList& arguments) {
-        return
-            [&failed, &program, &arguments] { failed = !ranToEnd(program, arguments) || failed; };
+    const auto start = [&failed, &log](const QString& program, const QStringList& arguments) {
+        return [&failed, &log, &program, &arguments] {
+            failed = !ranToEnd(program, arguments, log) || failed;
+        };
     };
     const PairedTimes times =
         pairedMedians(runs, start(first, firstArguments), start(second, secondArguments));
@@ -85,13 +87,13 @@ std::vector<Row> startRows(const test::TempFolder& folder, const Settings& setti
         " (start to end, median of " + std::to_string(runs) + " starts each, taking turns)";
     return {
         ratioRow("trasa --version against a program that loads Qt Gui and ends" + starts,
-                 pairedStarts(runs, program, {QStringLiteral("--version")}, minimal, {}),
+                 pairedStarts(folder, runs, program, {QStringLiteral("--version")}, minimal, {}),
                  kStartTarget),
         // Both save the moves synced, which costs as much as the rest of the start on some disks.
         ratioRow("trasa --batch on a 4 × 4 map against a program that loads Qt Gui, saves the "
                  "same moves as the program does and ends" +
                      starts,
-                 pairedStarts(runs, program,
+                 pairedStarts(folder, runs, program,
                               {QStringLiteral("--batch"), qPath(map),
                                qPath(folder.path() / "corner-tahy.txt")},
                               minimal, {qPath(folder.path() / "floor-tahy.txt")}),
@@ -212,9 +214,9 @@ std::vector<Row> throughputRows(const test::TempFolder& folder, const Settings& 
         else
             floorArguments << QStringLiteral("--no-pictures");
         floorArguments << qPath(floorOut);
-        const auto times =
-            pairedStarts(settings.batchRuns, QStringLiteral(TRASA_PROGRAM), programArguments + maps,
-                         QStringLiteral(TRASA_BATCH_FLOOR), floorArguments + maps);
+        const auto times = pairedStarts(folder, settings.batchRuns, QStringLiteral(TRASA_PROGRAM),
+                                        programArguments + maps, QStringLiteral(TRASA_BATCH_FLOOR),
+                                        floorArguments + maps);
         // The floor shares no code with the program: it reads, traces, paints, encodes and saves
         // on its own, so the row shows how far the whole work is from its limit.
         Row row = ratioRow(

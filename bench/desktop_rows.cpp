@@ -1,5 +1,7 @@
 #include "desktop_rows.h"
 
+#include "child_log.h"
+
 #include "maps.h"
 #include "measure.h"
 #include "temp_folder.h"
@@ -34,8 +36,7 @@ class Running {
 public:
     Running(const XServer& x, const QString& program, const QStringList& arguments) {
         process_.setProcessEnvironment(x.environment());
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
+        logOutput(process_, x.log());
         process_.start(program, arguments);
         process_.waitForStarted(kTimeoutMs);
     }

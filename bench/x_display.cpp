@@ -1,5 +1,7 @@
 #include "x_display.h"
 
+#include "child_log.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -118,7 +120,8 @@ bool windowManagerRunning(const QString& /*display*/) {
 XServer::XServer() {
     // Without -noreset the server resets whenever its last client leaves, and refuses a program
     // that starts at that moment.
-    server_.setStandardErrorFile(QProcess::nullDevice());
+    // Its standard output tells the display's number.
+    server_.setStandardErrorFile(log(), QIODevice::Append);
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1400x900x24"), QStringLiteral("-noreset"),
@@ -144,8 +147,7 @@ bool XServer::startWindowManager() {
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
         return false;
     windowManager_.setProcessEnvironment(environment());
-    windowManager_.setStandardOutputFile(QProcess::nullDevice());
-    windowManager_.setStandardErrorFile(QProcess::nullDevice());
+    logOutput(windowManager_, log());
     windowManager_.start(QStringLiteral("openbox"), {});
     if (!windowManager_.waitForStarted(kTimeoutMs))
         return false;
@@ -165,6 +167,10 @@ QProcessEnvironment XServer::environment() const {
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("DISPLAY"), display_);
     return environment;
+}
+
+QString XServer::log() const {
+    return QString::fromStdU16String(logs_.path("display.log").u16string());
 }
 
 QString XServer::xdotool(const QStringList& arguments) const {
@@ -220,8 +226,7 @@ std::optional<double> millisecondsToMapped(const XServer& x, const QString& prog
         return std::nullopt;
     QProcess process;
     process.setProcessEnvironment(x.environment());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    logOutput(process, x.log());
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);

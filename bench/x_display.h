@@ -1,5 +1,7 @@
 #pragma once
 
+#include "temp_folder.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -24,6 +26,8 @@ public:
 
     // The environment that puts a program on this display.
     QProcessEnvironment environment() const;
+    // Where the programs on this display leave their output.
+    QString log() const;
 
     // xdotool's output; empty when it fails.
     QString xdotool(const QStringList& arguments) const;
@@ -34,6 +38,8 @@ public:
     bool waitForNoWindow(const QString& name) const;
 
 private:
+    // Declared first, so that it outlives the programs that write into it.
+    test::TempFolder logs_;
     QProcess server_;
     QProcess windowManager_;
     QString display_;
