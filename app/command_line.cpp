@@ -205,14 +205,6 @@ CommandLine manyMaps(const Given& given) {
 
 } // namespace
 
-QString argumentText(const Argument& argument) {
-#ifdef _WIN32
-    return QString::fromStdWString(argument);
-#else
-    return QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
-#endif
-}
-
 CommandLine parseCommandLine(const std::vector<Argument>& arguments) {
     Given given;
     bool optionsEnded = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arguments.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -7,9 +9,6 @@
 #include <vector>
 
 namespace trasa {
-
-// One argument exactly as the system passes it: bytes on POSIX, UTF-16 on Windows.
-using Argument = std::filesystem::path::string_type;
 
 // One of Qt's own options as given: "-style=fusion", or "-platform" with its value "offscreen".
 struct QtOption {

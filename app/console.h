@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace trasa {
 
 // Whether the program's standard error is shown on a terminal, where a line may be redrawn.
@@ -16,5 +18,9 @@ enum class StandardChannel { Output, Error };
 // by a placeholder that refuses every write, so that no file opened later gets its number and the
 // program's text.
 bool holdIfClosed(StandardChannel channel);
+
+// Writes all of `text` to the channel, on a console as text in its own encoding; the system's
+// reason when that fails, else nothing.
+std::string writeStandard(StandardChannel channel, const std::string& text);
 
 } // namespace trasa

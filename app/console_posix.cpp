@@ -1,7 +1,9 @@
 #include "console.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace trasa {
@@ -23,6 +25,16 @@ bool holdIfClosed(StandardChannel channel) {
         ::close(placeholder);
     }
     return true;
+}
+
+std::string writeStandard(StandardChannel channel, const std::string& text) {
+    std::FILE* file = channel == StandardChannel::Output ? stdout : stderr;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0)
+        return {};
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(file);
+    return std::generic_category().message(error);
 }
 
 } // namespace trasa

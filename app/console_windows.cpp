@@ -1,8 +1,11 @@
 #include "console.h"
 
+#include <QString>
+
 #include <windows.h>
 
 #include <initializer_list>
+#include <system_error>
 
 namespace trasa {
 
@@ -31,6 +34,26 @@ void useParentConsole() {
 // A program of the GUI subsystem often has no standard streams at all; its writes go nowhere.
 bool holdIfClosed(StandardChannel) {
     return false;
+}
+
+std::string writeStandard(StandardChannel channel, const std::string& text) {
+    const HANDLE handle =
+        GetStdHandle(channel == StandardChannel::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return {};
+    DWORD mode = 0;
+    BOOL written = FALSE;
+    DWORD count = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = QString::fromStdString(text).toStdWString();
+        written =
+            WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &count, nullptr);
+    } else {
+        written = WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
+    }
+    if (!written)
+        return std::system_category().message(static_cast<int>(GetLastError()));
+    return {};
 }
 
 } // namespace trasa

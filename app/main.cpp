@@ -17,44 +17,17 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
-
 namespace trasa {
 
 namespace {
 
-// The arguments exactly as the system passes them.
-std::vector<Argument> argumentsOf([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
-#ifdef _WIN32
-    // argv holds the arguments in the ANSI code page, which loses what it cannot show.
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<Argument> arguments(wide, wide + (wide ? count : 0));
-    LocalFree(wide);
-    return arguments;
-#else
-    return std::vector<Argument>(argv, argv + argc);
-#endif
-}
-
 // Qt's options for its application object, as the C runtime hands arguments over.
 std::vector<std::string> qtArguments(const char* programName, const CommandLine& line) {
     std::vector<std::string> arguments{programName};
-    const auto add = [&arguments](const Argument& argument) {
-#ifdef _WIN32
-        arguments.push_back(QString::fromStdWString(argument).toLocal8Bit().toStdString());
-#else
-        arguments.push_back(argument);
-#endif
-    };
     for (const QtOption& option : line.qtOptions) {
-        add(option.option);
+        arguments.push_back(runtimeArgument(option.option));
         if (option.value)
-            add(*option.value);
+            arguments.push_back(runtimeArgument(*option.value));
     }
     return arguments;
 }
@@ -133,7 +106,7 @@ int run(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     removeTemporaryFilesOnSignals();
-    const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
+    const CommandLine line = parseCommandLine(systemArguments(argc, argv));
     if (line.action == CommandLine::Action::Windows)
         return showWindows(argv[0], line);
     return static_cast<int>(writeText(argc, argv, line));

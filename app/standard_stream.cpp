@@ -1,55 +1,8 @@
 #include "standard_stream.h"
 
-#include <system_error>
 #include <utility>
 
-#ifdef _WIN32
-#include <QString>
-
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#endif
-
 namespace trasa {
-
-namespace {
-
-#ifdef _WIN32
-// Returns the system's reason when the write fails.
-std::string writeAll(StandardStream::Channel channel, const std::string& text) {
-    const HANDLE handle = GetStdHandle(
-        channel == StandardStream::Channel::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return {};
-    DWORD mode = 0;
-    BOOL written = FALSE;
-    DWORD count = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = QString::fromStdString(text).toStdWString();
-        written =
-            WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &count, nullptr);
-    } else {
-        written = WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
-    }
-    if (!written)
-        return std::system_category().message(static_cast<int>(GetLastError()));
-    return {};
-}
-#else
-std::string writeAll(StandardStream::Channel channel, const std::string& text) {
-    std::FILE* file = channel == StandardStream::Channel::Output ? stdout : stderr;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0)
-        return {};
-    const int error = errno != 0 ? errno : EIO;
-    std::clearerr(file);
-    return std::generic_category().message(error);
-}
-#endif
-
-} // namespace
 
 std::string StandardStream::failure() {
     stream_.flush();
@@ -91,7 +44,7 @@ int StandardStream::Buffer::sync() {
         wroteToClosed_ = true;
         return -1;
     }
-    std::string reason = writeAll(channel_, pending_);
+    std::string reason = writeStandard(channel_, pending_);
     pending_.clear();
     if (reason.empty())
         return 0;
