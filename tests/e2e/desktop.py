@@ -304,12 +304,22 @@ class Desktop:
             raise Failure(f"{keys} opens no menu")
 
     def wait_for_key(self, keys, name):
-        """Presses `keys` and waits for the window `name` they open."""
+        """Presses `keys` and waits for the window `name` they open to have the keyboard focus,
+        so that the next key reaches it and not the window below (a race without a window
+        manager, where the program itself hands the focus over after mapping)."""
         self.key(keys)
         try:
-            return self.wait_for(name)
+            window = self.wait_for(name)
         except Failure:
             raise Failure(f"{keys} opens no window {name!r}")
+        self.wait_focus(window)
+        return window
+
+    def wait_focused(self, name):
+        """Waits for the window `name` and for it to have the keyboard focus."""
+        window = self.wait_for(name)
+        self.wait_focus(window)
+        return window
 
     def wait_focus(self, window):
         wait_until(f"window {window} to have the keyboard focus", lambda: self.display.run(
@@ -534,15 +544,13 @@ def check_accessibility(display, program, folder):
                 raise Failure(f"the button {button!r} is described as {control.description!r}")
         desktop.wait_focus(form1)
         for keys, title in (("ctrl+o", "Otevřít"), ("ctrl+shift+s", "Uložit jako")):
-            dialog = desktop.wait_for_key(keys, title)
+            desktop.wait_for_key(keys, title)
             desktop.key("Escape")
             desktop.wait_only(form1, f"cancelling the dialog that {keys} opened")
             desktop.wait_focus(form1)
         form2 = desktop.wait_for_key("F5", "Form2")
-        desktop.wait_focus(form2)
         for keys, title in (("ctrl+plus", "Zvětšení 4×"), ("ctrl+s", "Uložit obrázek")):
-            dialog = desktop.wait_for_key(keys, title)
-            desktop.wait_focus(dialog)
+            desktop.wait_for_key(keys, title)
             desktop.key("Escape")
             wait_until(f"the window that {keys} opened to close",
                        lambda: set(desktop.windows()) == {form1, form2})
@@ -605,7 +613,6 @@ def check_cell_cursor(desktop, tree, form2, picture_window):
     desktop.key("Down")
     desktop.key("Down")
     zoom = desktop.wait_for_key("Return", "Zvětšení 4×")
-    desktop.wait_focus(zoom)
     magnified = tree.find(tree.window("Zvětšení"), "Zvětšený obrázek mapy")
     for keys, tip in CELL_TIPS:
         desktop.key(keys)
@@ -646,14 +653,14 @@ def drive(desktop, app, case, map_path, moves_path):
         # At start-up the focus is on "Změň font".
         desktop.wait_focus(form1)
         desktop.key("Return")
-        desktop.wait_for("Písmo")
+        desktop.wait_focused("Písmo")
         desktop.key("Escape")
         desktop.wait_only(form1, "cancelling the font dialog")
         desktop.wait_focus(form1)
         # Return in the size field, reached through its label's key in Qt's Czech texts,
         # confirms the dialog.
         desktop.key("Return")
-        desktop.wait_for("Písmo")
+        desktop.wait_focused("Písmo")
         desktop.key("alt+v")
         desktop.type("12")
         desktop.key("Return")
@@ -664,8 +671,7 @@ def drive(desktop, app, case, map_path, moves_path):
     for button, path, title in (("Jiná mapa", map_path, "Otevřít"),
                                 ("Jiný soubor", moves_path, "Uložit jako")):
         desktop.click(form1, BUTTONS[button])
-        dialog = desktop.wait_for(title)
-        desktop.wait_focus(dialog)
+        desktop.wait_focused(title)
         desktop.type(path)
         # Give the name field's completer the chance to show its list, as it does for a user.
         time.sleep(0.5)
@@ -677,7 +683,7 @@ def drive(desktop, app, case, map_path, moves_path):
     desktop.click(form1, BUTTONS["Start"])
     if case.map_bytes is None:
         # The error box bears the program title.
-        desktop.wait_for("trasa")
+        desktop.wait_focused("trasa")
         desktop.key("Return")
         desktop.wait_only(form1, "confirming the error box")
         desktop.wait_focus(form1)
